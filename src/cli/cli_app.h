@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+#include "base/program_folder.h"
+
+namespace cli {
+
+/// Exit status of the command-line program.
+enum ExitCode { EXIT_DONE = 0, EXIT_FINDINGS = 1, EXIT_ERROR = 2, EXIT_BLOCKING = 3 };
+
+/// What a command gets: the program folder, its own arguments (the command word removed)
+/// and the two output streams.
+struct CommandContext
+{
+    base::ProgramFolder folder;
+    QStringList args;
+    QTextStream& out;
+    QTextStream& err;
+};
+
+/// Runs one invocation: `[--dir PATH] COMMAND ARGS...`. `executableDir` is the
+/// installation folder. Returns the exit status.
+int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTextStream& err);
+
+int runInit(CommandContext& ctx);
+
+} // namespace cli

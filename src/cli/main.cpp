@@ -1,0 +1,15 @@
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "cli/cli_app.h"
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Conto Annuale"));
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return cli::runCli(args, QCoreApplication::applicationDirPath(), out, err);
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "base/italian.h"
+
+using namespace base;
+
+TEST(ItalianNumber, ReadsWhatAnItalianUserTypes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"plain integer", "1234", 1234.0},
+        {"thousands dot", "1.234,50", 1234.5},
+        {"two thousands groups", "-1.234.567", -1234567.0},
+        {"decimal comma", "0,25", 0.25},
+        {"comma without integer part", ",5", 0.5},
+        {"blanks around", "  12 ", 12.0},
+        {"plus sign", "+3", 3.0},
+        {"swapped separators", "1,234.50", std::nullopt},
+        {"dot as decimal separator", "1.5", std::nullopt},
+        {"badly grouped thousands", "12.34", std::nullopt},
+        {"text", "abc", std::nullopt},
+        {"sign only", "-", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"two commas", "1,2,3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parseItalianNumber(QString::fromUtf8(c.text)), c.value);
+    }
+}
+
+TEST(ItalianNumber, StoredDecimalsReadWithCommaOrDot)
+{
+    EXPECT_EQ(parseDecimalNumber(QStringLiteral("12,5")), 12.5);
+    EXPECT_EQ(parseDecimalNumber(QStringLiteral("12.5")), 12.5);
+    EXPECT_EQ(parseDecimalNumber(QStringLiteral("-3")), -3.0);
+    EXPECT_EQ(parseDecimalNumber(QStringLiteral("1E20")), 1e20);
+    EXPECT_EQ(parseDecimalNumber(QStringLiteral("dodici")), std::nullopt);
+    EXPECT_EQ(parseDecimalNumber(QStringLiteral("")), std::nullopt);
+}
+
+TEST(ItalianNumber, FormatsWithCommaThousandsAndHalfAwayRounding)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        bool thousands;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234.5, 2, true, "1.234,50"},   {1234567.0, 0, true, "1.234.567"}, {-1234.5, 0, true, "-1.235"},
+        {2.675, 2, false, "2,68"},       {0.5, 0, false, "1"},               {-0.5, 0, false, "-1"},
+        {-0.004, 2, false, "0,00"},      {999.999, 2, true, "1.000,00"},     {12.0, 0, false, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatItalianNumber(c.value, c.decimals, c.thousands), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(ItalianNumber, GeneralFormIsShortestWithComma)
+{
+    EXPECT_EQ(formatGeneralNumber(12.5), QStringLiteral("12,5"));
+    EXPECT_EQ(formatGeneralNumber(2.0), QStringLiteral("2"));
+    EXPECT_EQ(formatGeneralNumber(0.0), QStringLiteral("0"));
+    EXPECT_EQ(formatGeneralNumber(-0.1), QStringLiteral("-0,1"));
+    EXPECT_EQ(parseDecimalNumber(formatGeneralNumber(1.0 / 3.0)).value(), 0.333333333333333);
+}
+
+TEST(ItalianDate, ReadsDayMonthYearAndRefusesTheRest)
+{
+    EXPECT_EQ(parseDate(QStringLiteral("15/03/2016")), QDate(2016, 3, 15));
+    EXPECT_EQ(parseDate(QStringLiteral("1/2/2016")), QDate(2016, 2, 1));
+    EXPECT_EQ(parseDate(QStringLiteral("29/02/2015")), std::nullopt);
+    EXPECT_EQ(parseDate(QStringLiteral("/  /")), std::nullopt);
+    EXPECT_EQ(parseDate(QStringLiteral("2016-03-15")), std::nullopt);
+    EXPECT_EQ(parseDate(QStringLiteral("")), std::nullopt);
+}
+
+TEST(ItalianDate, WritesTwoDigitDayAndMonthAndDayZeroForNoDate)
+{
+    EXPECT_EQ(formatDate(QDate(2016, 3, 5)), QStringLiteral("05/03/2016"));
+    EXPECT_EQ(formatDate(QDate()), QStringLiteral("30/12/1899"));
+    EXPECT_EQ(formatFileNameDate(QDate(2017, 4, 7)), QStringLiteral("07042017"));
+}
