@@ -19,6 +19,7 @@ const std::vector<Command>& commands()
 {
     static const std::vector<Command> all = {
         {"init", "init", runInit},
+        {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
     };
     return all;
 }

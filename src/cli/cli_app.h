@@ -25,5 +25,6 @@ struct CommandContext
 int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTextStream& err);
 
 int runInit(CommandContext& ctx);
+int runSettings(CommandContext& ctx);
 
 } // namespace cli
