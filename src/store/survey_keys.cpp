@@ -191,6 +191,11 @@ void addContractKeys(std::vector<KeyDef>& out)
         for (int q = 35; q <= 45; ++q)
             k.wholeViaFloat(QStringLiteral("x%1Opt%2").arg(n).arg(q), 2);
     }
+
+    // Question 62 of the union and mountain-community pages of S.I. 1A, kept under keys
+    // of our own so that the answer survives a restart; it starts as "SI".
+    k.integer("x2AnalogaDisposizione62", 0);
+    k.integer("x3AnalogaDisposizione62", 0);
 }
 
 } // namespace

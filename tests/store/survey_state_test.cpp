@@ -49,7 +49,8 @@ InstallationSettings installation()
 
 TEST(SurveyState, HoldsEveryKeyOfBothFilesOnce)
 {
-    EXPECT_EQ(countKeys(SettingsFile::Contract), 335);
+    // The 335 keys of the contract file and our two keys of question 62 (S.I. 1A).
+    EXPECT_EQ(countKeys(SettingsFile::Contract), 335 + 2);
     // REGISTRAZIONE, LOGIN, MOD_TABELLE_*, ENTE .. TIPOENTE, TIPOENTE_UNIONE_COMUNI, auditors,
     // contact persons, RB0, zDOMANDA*, SUGG, TABCOMP, sector flags, IMPORT SETTINGS,
     // AUTOMATIC CARRY, SPOT.
