@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transmit/cell_source.h"
+#include "base/cell_source.h"
 #include "transmit/writer_context.h"
 
 namespace transmit {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "transmit/cell_source.h"
+#include "base/cell_source.h"
 #include "transmit/writer_context.h"
 
 namespace transmit {

@@ -5,10 +5,14 @@
 #include <QDate>
 #include <QString>
 
+#include "base/cell_source.h"
 #include "base/prompter.h"
 #include "store/survey_state.h"
 
 namespace transmit {
+
+using base::CellSource;
+using base::WorkbookLoader;
 
 /// Where a section writer appends its lines (the open transmission text file, or a list
 /// in tests). A line is given without its CR LF.

@@ -281,5 +281,5 @@ TEST(AccountTables, MissingWorkbookIsAnError)
 {
     Writing t;
     t.f.set({{"TABCOMP", ALL}});
-    EXPECT_THROW(WriteCodedItemRecords(t.f.ctx, t.sheets.loader(), QStringLiteral("Tab8")), WriteError);
+    EXPECT_THROW(WriteCodedItemRecords(t.f.ctx, t.sheets.loader(), QStringLiteral("Tab8")), base::Error);
 }

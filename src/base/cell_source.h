@@ -5,9 +5,10 @@
 
 #include <QString>
 
-namespace transmit {
+namespace base {
 
-/// A saved table workbook as the record writers read it. Rows and columns count from 1.
+/// A saved table workbook as the checks and the record writers read it. Rows and columns
+/// count from 1.
 class CellSource
 {
 public:
@@ -20,8 +21,8 @@ public:
     virtual QString formattedText(int row, int col) const = 0;
 };
 
-/// Reads the workbook of that file name from the program folder; throws when the file is
-/// missing or unreadable (the builder reports it as an unknown error).
+/// Reads the saved workbook of that file name from the program folder; throws when the
+/// file is missing or unreadable.
 using WorkbookLoader = std::function<std::unique_ptr<CellSource>(const QString& fileName)>;
 
-} // namespace transmit
+} // namespace base
