@@ -179,6 +179,14 @@ std::optional<QString> ReferenceDb::igopCode(const QString& cadastralCode) const
     return code;
 }
 
+std::optional<QString> ReferenceDb::institutionName(const QString& cadastralCode) const
+{
+    const std::optional<ReferenceRow> row = institutionByCadastralCode(cadastralCode);
+    if (!row)
+        return std::nullopt;
+    return row->text(reference::denominazione());
+}
+
 std::optional<double> ReferenceDb::referenceAmount(const QString& categoryCode, const QString& itemCode) const
 {
     const std::optional<ReferenceRow> row =

@@ -57,6 +57,9 @@ public:
     /// institution found with an empty `Codice` counts as not found: the user then types
     /// the code.
     std::optional<QString> igopCode(const QString& cadastralCode) const;
+    /// `Denominazione` of the institution with that cadastral code (the transmission's
+    /// entity check): found also when its `Codice` is empty.
+    std::optional<QString> institutionName(const QString& cadastralCode) const;
     /// `IMPORTO` of the row with exactly this `CODICE` and `VOCE`; nothing without a row.
     std::optional<double> referenceAmount(const QString& categoryCode, const QString& itemCode) const;
 

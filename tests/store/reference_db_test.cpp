@@ -136,8 +136,9 @@ TEST_F(ReferenceDbTest, EmptySurveyCodeCountsAsNotFoundForTheIgopLookup)
 {
     EXPECT_EQ(db.igopCode(s("h501")), s("6144"));
     // The transmission's entity check still finds the name of a merged comune.
-    EXPECT_EQ(db.institutionByCadastralCode(s("f402"))->text(s("Denominazione")), s("COMUNE DI MONTALCINO"));
+    EXPECT_EQ(db.institutionName(s("f402")), s("COMUNE DI MONTALCINO"));
     EXPECT_EQ(db.igopCode(s("F402")), std::nullopt);
+    EXPECT_EQ(db.institutionName(s("Z999")), std::nullopt);
     EXPECT_EQ(db.igopCode(s("Z999")), std::nullopt);
     // An empty field is "not found", never the row listed without a cadastral code.
     EXPECT_FALSE(db.institutionByCadastralCode(QString()));
