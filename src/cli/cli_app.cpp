@@ -20,6 +20,7 @@ const std::vector<Command>& commands()
     static const std::vector<Command> all = {
         {"init", "init", runInit},
         {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
+        {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
     };
     return all;
 }

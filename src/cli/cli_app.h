@@ -26,5 +26,6 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
 
 int runInit(CommandContext& ctx);
 int runSettings(CommandContext& ctx);
+int runReference(CommandContext& ctx);
 
 } // namespace cli
