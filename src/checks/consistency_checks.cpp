@@ -164,9 +164,14 @@ void table14Rates(const CheckData& d, const Tab14Items& t14, Findings& out)
     const double base = d.number("Tab12", 55, 11) + d.number("Tab13", 55, 24) + t14.p015 + t14.p016 + t14.p065;
     const double contributions = base > 0 ? t14.p055 / base * 100 : 0;
     const double irap = base > 0 ? t14.p061 / base * 100 : 0;
-    if (contributions < 21.344 || contributions > 32.016)
+    // A rate equal to a bound is inside, also when the division lands a hair beside it.
+    auto outside = [](double rate, double low, double high) {
+        constexpr double EPSILON = 1e-9;
+        return rate < low - EPSILON || rate > high + EPSILON;
+    };
+    if (outside(contributions, 21.344, 32.016))
         notice(out, QStringLiteral("Tabella 14 - Incongruenza 4 (Percentuale Contributi P055 fuori intervallo)"));
-    if (irap < 7.65 || irap > 9.35)
+    if (outside(irap, 7.65, 9.35))
         notice(out, QStringLiteral("Tabella 14 - Incongruenza 4 (Percentuale IRAP P061 fuori intervallo)"));
 }
 
@@ -315,7 +320,7 @@ std::pair<int, int> productRows(int tab18Row)
 
 void reportTables(const CheckData& d, Findings& out)
 {
-    auto area = [&](const char* stem, int row) {
+    auto area = [&](const char* stem, int row) -> QString {
         return d.text(stem, row, 1) + QLatin1Char('/') + d.text(stem, row, 2);
     };
     for (int r = 8; r <= 70; ++r) {
