@@ -19,6 +19,7 @@ const std::vector<Command>& commands()
 {
     static const std::vector<Command> all = {
         {"init", "init", runInit},
+        {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]", runCells},
     };
     return all;
 }

@@ -25,5 +25,7 @@ struct CommandContext
 int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTextStream& err);
 
 int runInit(CommandContext& ctx);
+/// `cells TABLE dump | get ROW COL | set FILE [--allow-locked]` on <folder>/<TABLE>.vts.
+int runCells(CommandContext& ctx);
 
 } // namespace cli
