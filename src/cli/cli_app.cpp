@@ -21,6 +21,7 @@ const std::vector<Command>& commands()
         {"init", "init", runInit},
         {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
         {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
+        {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]", runCells},
     };
     return all;
 }

@@ -27,5 +27,7 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
 int runInit(CommandContext& ctx);
 int runSettings(CommandContext& ctx);
 int runReference(CommandContext& ctx);
+/// `cells TABLE dump | get ROW COL | set FILE [--allow-locked]` on <folder>/<TABLE>.vts.
+int runCells(CommandContext& ctx);
 
 } // namespace cli

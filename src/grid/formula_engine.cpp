@@ -1,0 +1,297 @@
+#include "grid/formula_engine.h"
+
+#include <cmath>
+#include <set>
+
+#include <ixion/address.hpp>
+#include <ixion/cell.hpp>
+#include <ixion/formula.hpp>
+#include <ixion/formula_name_resolver.hpp>
+#include <ixion/formula_result.hpp>
+#include <ixion/formula_tokens.hpp>
+#include <ixion/model_context.hpp>
+
+#include "grid/formula_syntax.h"
+
+namespace grid {
+
+namespace {
+
+ixion::abs_address_t addressOf(int row, int col)
+{
+    return ixion::abs_address_t(0, row - 1, col - 1);
+}
+
+ErrorValue errorOf(ixion::formula_error_t error)
+{
+    switch (error) {
+    case ixion::formula_error_t::ref_result_not_available:
+        return ErrorValue::Ref;
+    case ixion::formula_error_t::division_by_zero:
+        return ErrorValue::Div0;
+    case ixion::formula_error_t::name_not_found:
+        return ErrorValue::Name;
+    case ixion::formula_error_t::no_range_intersection:
+        return ErrorValue::Null;
+    default:
+        return ErrorValue::Value;
+    }
+}
+
+ixion::formula_result resultOf(const CellValue &value)
+{
+    switch (value.kind) {
+    case CellValue::Kind::Number:
+        return ixion::formula_result(value.number);
+    case CellValue::Kind::Text:
+        return ixion::formula_result(value.text.toStdString());
+    case CellValue::Kind::Error:
+        switch (value.error) {
+        case ErrorValue::Ref:
+            return ixion::formula_result(ixion::formula_error_t::ref_result_not_available);
+        case ErrorValue::Div0:
+            return ixion::formula_result(ixion::formula_error_t::division_by_zero);
+        case ErrorValue::Name:
+            return ixion::formula_result(ixion::formula_error_t::name_not_found);
+        case ErrorValue::Null:
+            return ixion::formula_result(ixion::formula_error_t::no_range_intersection);
+        default:
+            return ixion::formula_result(ixion::formula_error_t::invalid_value_type);
+        }
+    case CellValue::Kind::Empty:
+        break;
+    }
+    return ixion::formula_result(0.0);
+}
+
+/// Tells the model that a calculation runs, for as long as the object lives.
+class CalculationScope
+{
+public:
+    explicit CalculationScope(ixion::model_context &cxt)
+        : m_cxt(cxt)
+    {
+        m_cxt.notify(ixion::formula_event_t::calculation_begins);
+    }
+    ~CalculationScope() { m_cxt.notify(ixion::formula_event_t::calculation_ends); }
+    CalculationScope(const CalculationScope &) = delete;
+    CalculationScope &operator=(const CalculationScope &) = delete;
+
+private:
+    ixion::model_context &m_cxt;
+};
+
+} // namespace
+
+struct FormulaEngine::Impl
+{
+    ixion::model_context cxt{ixion::rc_size_t(MAX_ROWS, MAX_COLS)};
+    std::unique_ptr<ixion::formula_name_resolver> resolver;
+    std::set<CellKey> formulaCells;
+    std::set<CellKey> invalidCells;
+    ixion::abs_range_set_t modifiedCells;
+    ixion::abs_range_set_t dirtyFormulas;
+
+    Impl()
+    {
+        cxt.append_sheet("Foglio1");
+        resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
+    }
+
+    /// Tokens of a formula at a cell; nothing when it is not well built.
+    std::optional<ixion::formula_tokens_t> parse(const ixion::abs_address_t &pos, const QString &formula)
+    {
+        if (formula.isEmpty() || formula.size() > MAX_FORMULA_LENGTH)
+            return std::nullopt;
+        try {
+            ixion::formula_tokens_t tokens =
+                ixion::parse_formula_string(cxt, pos, *resolver, formula.toStdString());
+            if (!isWellFormedFormula(tokens))
+                return std::nullopt;
+            return tokens;
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    }
+
+    void dropFormula(int row, int col)
+    {
+        const CellKey key{row, col};
+        if (formulaCells.erase(key) > 0)
+            ixion::unregister_formula_cell(cxt, addressOf(row, col));
+        invalidCells.erase(key);
+        dirtyFormulas.erase(ixion::abs_range_t(addressOf(row, col)));
+    }
+};
+
+FormulaEngine::FormulaEngine()
+    : m_impl(std::make_unique<Impl>())
+{
+}
+
+FormulaEngine::~FormulaEngine() = default;
+
+void FormulaEngine::clear()
+{
+    m_impl = std::make_unique<Impl>();
+}
+
+void FormulaEngine::setNumber(int row, int col, double value)
+{
+    m_impl->dropFormula(row, col);
+    m_impl->cxt.set_numeric_cell(addressOf(row, col), value);
+    m_impl->modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
+}
+
+void FormulaEngine::setText(int row, int col, const QString &text)
+{
+    m_impl->dropFormula(row, col);
+    m_impl->cxt.set_string_cell(addressOf(row, col), text.toStdString());
+    m_impl->modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
+}
+
+void FormulaEngine::setEmpty(int row, int col)
+{
+    m_impl->dropFormula(row, col);
+    m_impl->cxt.empty_cell(addressOf(row, col));
+    m_impl->modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
+}
+
+bool FormulaEngine::setFormula(int row, int col, const QString &formula,
+                               const std::optional<CellValue> &lastResult)
+{
+    m_impl->dropFormula(row, col);
+    const ixion::abs_address_t pos = addressOf(row, col);
+    std::optional<ixion::formula_tokens_t> tokens = m_impl->parse(pos, formula);
+    const bool valid = tokens.has_value();
+    ixion::formula_tokens_store_ptr_t store = ixion::formula_tokens_store::create();
+    if (valid)
+        store->get() = std::move(*tokens);
+    else
+        store->get() = ixion::create_formula_error_tokens(m_impl->cxt, formula.toStdString(), "syntax");
+    ixion::formula_cell *fc = lastResult && valid
+                                  ? m_impl->cxt.set_formula_cell(pos, store, resultOf(*lastResult))
+                                  : m_impl->cxt.set_formula_cell(pos, store);
+    ixion::register_formula_cell(m_impl->cxt, pos, fc);
+    m_impl->formulaCells.insert(CellKey{row, col});
+    if (!valid)
+        m_impl->invalidCells.insert(CellKey{row, col});
+    if (!lastResult || !valid)
+        m_impl->dirtyFormulas.insert(ixion::abs_range_t(pos));
+    // Cells that use this one see a new value as well.
+    m_impl->modifiedCells.insert(ixion::abs_range_t(pos));
+    return valid;
+}
+
+bool FormulaEngine::isValidFormula(int row, int col, const QString &formula) const
+{
+    return m_impl->parse(addressOf(row, col), formula).has_value();
+}
+
+std::optional<QString> FormulaEngine::moveFormula(const QString &formula, int fromRow, int fromCol, int toRow,
+                                                  int toCol) const
+{
+    const std::optional<ixion::formula_tokens_t> tokens = m_impl->parse(addressOf(fromRow, fromCol), formula);
+    if (!tokens)
+        return std::nullopt;
+    try {
+        const QString moved = QString::fromStdString(
+            ixion::print_formula_tokens(m_impl->cxt, addressOf(toRow, toCol), *m_impl->resolver, *tokens));
+        if (!isValidFormula(toRow, toCol, moved))
+            return std::nullopt;
+        return moved;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void FormulaEngine::discardPendingChanges()
+{
+    m_impl->modifiedCells.clear();
+    m_impl->dirtyFormulas.clear();
+}
+
+bool FormulaEngine::hasPendingChanges() const
+{
+    return !m_impl->modifiedCells.empty() || !m_impl->dirtyFormulas.empty();
+}
+
+std::vector<CellKey> FormulaEngine::calculate(bool everything)
+{
+    Impl &d = *m_impl;
+    ixion::abs_range_set_t dirty = d.dirtyFormulas;
+    if (everything) {
+        for (const CellKey &key : d.formulaCells)
+            dirty.insert(ixion::abs_range_t(addressOf(key.row, key.col)));
+    }
+    std::vector<ixion::abs_range_t> order;
+    try {
+        order = ixion::query_and_sort_dirty_cells(d.cxt, d.modifiedCells, &dirty);
+    } catch (const std::exception &) {
+        // Without an order every formula is calculated; a cell calculated before one it
+        // uses shows #REF! rather than a wrong number.
+        for (const CellKey &key : d.formulaCells)
+            order.emplace_back(addressOf(key.row, key.col));
+    }
+    d.modifiedCells.clear();
+    d.dirtyFormulas.clear();
+
+    std::vector<std::pair<ixion::abs_address_t, ixion::formula_cell *>> cells;
+    cells.reserve(order.size());
+    for (const ixion::abs_range_t &range : order) {
+        if (ixion::formula_cell *fc = d.cxt.get_formula_cell(range.first))
+            cells.emplace_back(range.first, fc);
+    }
+    CalculationScope scope(d.cxt);
+    for (auto &[pos, fc] : cells)
+        fc->reset();
+    for (auto &[pos, fc] : cells) {
+        try {
+            fc->check_circular(d.cxt, pos);
+        } catch (const std::exception &) {
+            fc->set_result_cache(ixion::formula_result(ixion::formula_error_t::ref_result_not_available));
+        }
+    }
+    std::vector<CellKey> calculated;
+    calculated.reserve(cells.size());
+    for (auto &[pos, fc] : cells) {
+        try {
+            fc->interpret(d.cxt, pos);
+        } catch (const std::exception &) {
+            // Functions the engine does not have, and any other failure of one formula.
+            fc->set_result_cache(ixion::formula_result(ixion::formula_error_t::invalid_value_type));
+        }
+        calculated.push_back(CellKey{pos.row + 1, pos.column + 1});
+    }
+    return calculated;
+}
+
+CellValue FormulaEngine::result(int row, int col) const
+{
+    if (m_impl->invalidCells.count(CellKey{row, col}) > 0)
+        return CellValue::ofError(ErrorValue::Name);
+    const ixion::formula_cell *fc = m_impl->cxt.get_formula_cell(addressOf(row, col));
+    if (!fc)
+        return CellValue();
+    try {
+        const ixion::formula_result r =
+            fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+        switch (r.get_type()) {
+        case ixion::formula_result::result_type::value:
+            if (!std::isfinite(r.get_value()))
+                return CellValue::ofError(ErrorValue::Num);
+            return CellValue::ofNumber(r.get_value());
+        case ixion::formula_result::result_type::string:
+            return CellValue::ofText(QString::fromStdString(r.get_string()));
+        case ixion::formula_result::result_type::error:
+            return CellValue::ofError(errorOf(r.get_error()));
+        case ixion::formula_result::result_type::matrix:
+            return CellValue::ofError(ErrorValue::Value);
+        }
+    } catch (const std::exception &) {
+        return CellValue::ofError(ErrorValue::Ref);
+    }
+    return CellValue::ofError(ErrorValue::Value);
+}
+
+} // namespace grid

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "grid/cell.h"
+#include "grid/cell_range.h"
+
+namespace grid {
+
+/// The calculation side of a workbook: a mirror of the cell values and formulas in an
+/// ixion model, which parses the formulas (Excel A1 syntax), tracks which formula cells
+/// depend on which cells and calculates them. Workbook keeps the cells themselves and
+/// tells the engine every change; the engine never decides what a cell holds.
+///
+/// A formula that is not well built, or that refers to a cell outside the sheet, gets
+/// the error #NAME?; circular references give #REF!; a function the engine lacks gives
+/// #VALUE!. Calculation never throws.
+class FormulaEngine
+{
+public:
+    FormulaEngine();
+    ~FormulaEngine();
+    FormulaEngine(const FormulaEngine &) = delete;
+    FormulaEngine &operator=(const FormulaEngine &) = delete;
+
+    /// Forgets every cell.
+    void clear();
+
+    void setNumber(int row, int col, double value);
+    void setText(int row, int col, const QString &text);
+    void setEmpty(int row, int col);
+    /// Puts a formula (without "="). `lastResult`, when given, is taken as the cell's
+    /// current result until the next calculation of the cell (a result read from a file).
+    /// Returns false when the formula is not well built; the cell then holds #NAME?.
+    bool setFormula(int row, int col, const QString &formula,
+                    const std::optional<CellValue> &lastResult = {});
+
+    /// Whether the formula would be accepted by setFormula() at that cell.
+    bool isValidFormula(int row, int col, const QString &formula) const;
+    /// The formula of (fromRow, fromCol) as it reads when copied to (toRow, toCol):
+    /// relative references move, absolute ones stay. Nothing when the formula is not
+    /// well built or a moved reference leaves the sheet.
+    std::optional<QString> moveFormula(const QString &formula, int fromRow, int fromCol, int toRow,
+                                       int toCol) const;
+
+    /// Calculates the formula cells that depend on what changed since the last
+    /// calculation, or every formula cell when `everything`. Returns the cells calculated.
+    std::vector<CellKey> calculate(bool everything);
+    /// Forgets what changed since the last calculation, as if it had been calculated
+    /// (after loading cells together with their stored results).
+    void discardPendingChanges();
+    /// Whether something changed since the last calculation.
+    bool hasPendingChanges() const;
+    /// The current result of a formula cell (empty for a cell without formula).
+    CellValue result(int row, int col) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace grid

@@ -1,0 +1,74 @@
+#include <QFileInfo>
+
+#include "grid/formula_engine.h"
+#include "grid/vts_reader.h"
+#include "grid/vts_writer.h"
+#include "grid/workbook.h"
+#include "grid/workbook_listener.h"
+#include "grid/xlsx_exporter.h"
+
+namespace grid {
+
+void Workbook::notifyReset()
+{
+    for (WorkbookListener *l : m_listeners)
+        l->workbookReset();
+}
+
+void Workbook::ReadWorkbook(const QString &path, int &fileType)
+{
+    WorkbookData data = readVtsFile(path);
+    replaceData(std::move(data));
+    fileType = FILE_TYPE_VTS;
+}
+
+void Workbook::ReadWorkbook(const QString &path)
+{
+    int fileType = 0;
+    ReadWorkbook(path, fileType);
+}
+
+void Workbook::WriteWorkbook(const QString &path, int fileType) const
+{
+    if (fileType == FILE_TYPE_VTS) {
+        writeVtsFile(m_data, path);
+        return;
+    }
+    if (fileType == FILE_TYPE_XLSX) {
+        exportXlsx(m_data, path);
+        return;
+    }
+    throw WorkbookError(QStringLiteral("Impossibile salvare il file %1: formato %2 non previsto.")
+                            .arg(QFileInfo(path).fileName())
+                            .arg(fileType));
+}
+
+void Workbook::clear()
+{
+    m_data = WorkbookData();
+    m_engine->clear();
+    notifyReset();
+}
+
+void Workbook::setData(const WorkbookData &data)
+{
+    if (const std::optional<QString> problem = data.findProblem())
+        throw WorkbookError(QStringLiteral("Dati della tabella non validi: %1.").arg(*problem));
+    replaceData(data);
+}
+
+void Workbook::replaceData(WorkbookData data)
+{
+    m_data = std::move(data);
+    loadEngine();
+    if (m_data.autoRecalc) {
+        // The listeners hear of the whole new content once, below.
+        std::vector<WorkbookListener *> listeners;
+        listeners.swap(m_listeners);
+        recalculate(true);
+        listeners.swap(m_listeners);
+    }
+    notifyReset();
+}
+
+} // namespace grid

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "grid/workbook.h"
+#include "grid_fixtures.h"
+
+using namespace grid;
+
+TEST(Formulas, AreUpToDateAfterEveryChangeWithAutoRecalc)
+{
+    Workbook wb;
+    wb.SetCellNumber(1, 1, 1);
+    wb.SetCellNumber(2, 1, 2);
+    wb.SetCellFormula(3, 1, QStringLiteral("=SUM(A1:A2)"));
+    wb.SetCellFormula(4, 1, QStringLiteral("A3*$A$1+A1/4-1"));
+    EXPECT_EQ(wb.CellNumber(3, 1), 3.0);
+    EXPECT_EQ(wb.CellNumber(4, 1), 2.25);
+
+    wb.SetCellNumber(1, 1, 10);
+    EXPECT_EQ(wb.CellNumber(3, 1), 12.0);
+    EXPECT_EQ(wb.CellNumber(4, 1), 121.5);
+    wb.SetCellEntry(2, 1, QStringLiteral("1.000"));
+    EXPECT_EQ(wb.CellNumber(3, 1), 1010.0);
+    wb.ClearRange(CellRange(1, 1, 2, 1));
+    EXPECT_EQ(wb.CellNumber(3, 1), 0.0);
+    EXPECT_EQ(wb.CellType(3, 1), CELL_TYPE_NUMBER);
+}
+
+TEST(Formulas, WaitForRecalcWithAutoRecalcOff)
+{
+    Workbook wb;
+    wb.SetCellNumber(1, 1, 1);
+    wb.SetCellFormula(1, 2, QStringLiteral("A1*2"));
+    wb.SetAutoRecalc(false);
+    wb.SetCellNumber(1, 1, 5);
+    EXPECT_EQ(wb.CellNumber(1, 2), 2.0);
+    wb.Recalc();
+    EXPECT_EQ(wb.CellNumber(1, 2), 10.0);
+
+    wb.SetCellNumber(1, 1, 7);
+    EXPECT_EQ(wb.CellNumber(1, 2), 10.0);
+    wb.SetAutoRecalc(true);
+    EXPECT_EQ(wb.CellNumber(1, 2), 14.0);
+}
+
+TEST(Formulas, TextsAndEmptyCellsCountAsZeroInSums)
+{
+    Workbook wb;
+    wb.SetCellNumber(1, 1, 4);
+    wb.SetCellString(2, 1, QStringLiteral("abc"));
+    wb.SetCellFormula(4, 1, QStringLiteral("SUM(A1:A3)"));
+    wb.SetCellFormula(5, 1, QStringLiteral("A1+A3"));
+    EXPECT_EQ(wb.CellNumber(4, 1), 4.0);
+    EXPECT_EQ(wb.CellNumber(5, 1), 4.0);
+}
+
+TEST(Formulas, CommonFunctionsAndOperators)
+{
+    Workbook wb;
+    wb.SetCellNumber(1, 1, 1);
+    wb.SetCellNumber(2, 1, 2);
+    wb.SetCellNumber(3, 1, 6);
+    struct Case
+    {
+        const char *formula;
+        double value;
+    };
+    const Case cases[] = {
+        {"SUM(A1:A3)", 9}, {"SUM(A1,A3,10)", 17}, {"AVERAGE(A1:A3)", 3}, {"MAX(A1,A3)", 6},
+        {"MIN(A2,A3)", 2}, {"INT(A3/4)", 1},      {"IF(A1>0,A2,A3)", 2}, {"(A1+A2)*A3-A3/A2^2", 16.5},
+        {"-A3+A1", -5},    {"COUNTA(A1:A5)", 3},  {"LEN(\"abc\")", 3},
+    };
+    int row = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.formula);
+        EXPECT_TRUE(wb.SetCellFormula(row, 2, QString::fromUtf8(c.formula)));
+        EXPECT_EQ(wb.CellType(row, 2), CELL_TYPE_NUMBER);
+        EXPECT_DOUBLE_EQ(wb.CellNumber(row, 2), c.value);
+        ++row;
+    }
+    wb.SetCellFormula(30, 2, QStringLiteral("CONCATENATE(\"a\",\"b\")&\"c\""));
+    EXPECT_EQ(wb.CellText(30, 2), QStringLiteral("abc"));
+}
+
+TEST(Formulas, ErrorsStayInTheirCells)
+{
+    struct Case
+    {
+        const char *name;
+        const char *formula;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"division by zero", "1/0", "#DIV/0!"},
+        {"unclosed call", "SUM(A1:A2", "#NOME?"},
+        {"operator without operand", "1+", "#NOME?"},
+        {"two operands", "A1 A2", "#NOME?"},
+        {"unknown function", "NOSUCH(1)", "#NOME?"},
+        {"outside the sheet", "IW1+1", "#NOME?"},
+        {"missing function in the engine", "ROUND(1.5,0)", "#VALORE!"},
+        {"self reference", "Z1+1", "#RIF!"},
+        {"range with itself", "SUM(Y1:Z1)", "#RIF!"},
+    };
+    Workbook wb;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        wb.SetCellFormula(1, 26, QString::fromUtf8(c.formula));
+        EXPECT_EQ(wb.CellType(1, 26), CELL_TYPE_ERROR);
+        EXPECT_EQ(wb.CellFormattedText(1, 26), QString::fromUtf8(c.shown));
+        EXPECT_EQ(wb.CellNumber(1, 26), 0.0);
+        EXPECT_EQ(wb.CellFormula(1, 26), QString::fromUtf8(c.formula));
+    }
+}
+
+TEST(Formulas, CircularReferencesGiveErrorsAndRecover)
+{
+    Workbook wb;
+    wb.SetCellFormula(1, 1, QStringLiteral("B1+1"));
+    wb.SetCellFormula(1, 2, QStringLiteral("C1+1"));
+    wb.SetCellFormula(1, 3, QStringLiteral("A1+1"));
+    wb.SetCellFormula(2, 1, QStringLiteral("A1*2"));
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(wb.CellType(1, c), CELL_TYPE_ERROR);
+    EXPECT_EQ(wb.CellType(2, 1), CELL_TYPE_ERROR);
+
+    wb.SetCellNumber(1, 3, 5); // breaks the circle
+    EXPECT_EQ(wb.CellNumber(1, 2), 6.0);
+    EXPECT_EQ(wb.CellNumber(1, 1), 7.0);
+    EXPECT_EQ(wb.CellNumber(2, 1), 14.0);
+}
+
+TEST(Formulas, FillMovesRelativeReferencesOnly)
+{
+    Workbook wb;
+    wb.range(QStringLiteral("C2:D4")).fillFormula(QStringLiteral("=A2*$A$1+B$1+$B2"));
+    EXPECT_EQ(wb.CellFormula(2, 3), QStringLiteral("A2*$A$1+B$1+$B2"));
+    EXPECT_EQ(wb.CellFormula(4, 3), QStringLiteral("A4*$A$1+B$1+$B4"));
+    EXPECT_EQ(wb.CellFormula(3, 4), QStringLiteral("B3*$A$1+C$1+$B3"));
+    EXPECT_THROW(wb.range(QStringLiteral("A1:A2")).fillFormula(QStringLiteral("SUM(A1:A")), WorkbookError);
+    EXPECT_THROW(wb.range(QStringLiteral("B65535:B65536")).fillFormula(QStringLiteral("A65536")),
+                 WorkbookError);
+    EXPECT_EQ(wb.CellFormula(65535, 2), QString()) << "nothing is filled when one cell fails";
+}
+
+TEST(Formulas, RowAndColumnTotalsFollowTheirInputs)
+{
+    Workbook wb;
+    const CellKey total = gridtest::buildSumTable(wb, 3, 4);
+    double expected = 0;
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 5; ++c)
+            expected += r * 100 + c;
+    EXPECT_EQ(wb.CellNumber(total.row, total.col), expected);
+    wb.SetCellNumber(3, 3, 0);
+    EXPECT_EQ(wb.CellNumber(total.row, total.col), expected - 303);
+    EXPECT_EQ(wb.CellNumber(3, 6), 302 + 0 + 304 + 305);
+}
