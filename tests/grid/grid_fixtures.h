@@ -8,11 +8,6 @@
 #include "grid/workbook.h"
 #include "grid/workbook_listener.h"
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace gridtest {
 
 /// A workbook that uses every stored feature: numbers, texts, errors, formulas, number
