@@ -44,8 +44,7 @@ bool verify(const QString& typed, const QString& stored)
         return crypto_pwhash_str_verify(hashText.constData(), utf8.constData(),
                                         static_cast<unsigned long long>(utf8.size())) == 0;
     }
-    if (stored.isEmpty())
-        return false;
+    // An empty stored value reads back as the empty password, as older installations had it.
     return typed == decodeEarlierForm(stored);
 }
 

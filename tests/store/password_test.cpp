@@ -42,8 +42,8 @@ TEST(Password, EarlierFormDecodesByHand)
     EXPECT_EQ(password::decodeEarlierForm(base::decodeCp1252(bytes)), QStringLiteral("ab"));
 }
 
-TEST(Password, EmptyStoredValueMatchesNothing)
+TEST(Password, EmptyStoredValueIsTheEmptyPassword)
 {
-    EXPECT_FALSE(password::verify(QString(), QString()));
+    EXPECT_TRUE(password::verify(QString(), QString()));
     EXPECT_FALSE(password::verify(QStringLiteral("x"), QString()));
 }
