@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 #include "app/main_window_logic.h"
@@ -70,6 +71,10 @@ int main(int argc, char* argv[])
 
     mainWindow.setStartup(&startup);
     mainWindow.setSplash(splash);
+    // Start from the whole screen, so that the window fills it even where no window manager
+    // honours the maximized state.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     return QApplication::exec();
 }

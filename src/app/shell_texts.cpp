@@ -108,7 +108,7 @@ QString updatePromptQuestion()
 
 QString statusCaption()
 {
-    return QStringLiteral("Conto Annuale ") + QString::number(surveyYear()) + QStringLiteral(" - RAL");
+    return QStringLiteral("Conto Annuale ") + QString::number(surveyYear());
 }
 
 QString statusEntity(const QString& ente)

@@ -118,6 +118,8 @@ QAction* MainWindow::addTool(const QString& name, const QString& caption, int ic
 {
     QAction* action = m_toolBar->addAction(artwork::toolIcon(static_cast<artwork::ToolIcon>(icon)), caption);
     action->setObjectName(name);
+    // The caption exactly as given: the button text would otherwise lose a trailing "...".
+    action->setIconText(caption);
     action->setToolTip(hint.isEmpty() ? caption : hint);
     if (QWidget* button = m_toolBar->widgetForAction(action))
         button->setObjectName(name);
@@ -348,7 +350,8 @@ void MainWindow::runFirstShow()
         m_splash = nullptr;
     }
     if (!m_startup) {
-        showInformationPanel();
+        if (!m_logic->anyItemShown())
+            showInformationPanel();
         return;
     }
     m_startup->firstShow(*m_logic, *this);
