@@ -389,9 +389,17 @@ void MainWindow::openCircular(const QString& fileName)
                            base::Prompter::Icon::Warning);
 }
 
+void MainWindow::showHelp(const QString& helpFileName, int context)
+{
+    if (context == 0)
+        m_help->showContents(shippedFilePath(helpFileName));
+    else
+        m_help->showTopic(shippedFilePath(helpFileName), context);
+}
+
 void MainWindow::showManual()
 {
-    m_help->showContents(shippedFilePath(texts::manualFile()));
+    showHelp(texts::manualFile());
 }
 
 void MainWindow::showAbout()

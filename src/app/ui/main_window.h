@@ -73,6 +73,9 @@ public:
 
     /// The help files and circulars: the program folder's copy, else the installation's.
     QString shippedFilePath(const QString& name) const;
+    /// Shows a help file of the program folder ("NORMATIVA.hlp", "manuale.hlp") at the
+    /// topic of `context`, or at its contents for 0 or a context it does not have.
+    void showHelp(const QString& helpFileName, int context = 0);
 
     // ShellView
     void showInformationPanel() override;
