@@ -1,18 +1,80 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
 
+#include "app/main_window_logic.h"
+#include "app/startup.h"
+#include "app/ui/artwork.h"
+#include "app/ui/main_window.h"
+#include "app/ui/splash_screen.h"
+#include "app/ui/spot_box.h"
+#include "base/error.h"
 #include "base/program_folder.h"
+#include "base/shipped_files.h"
+#include "base/ui/qt_prompter.h"
+#include "store/survey_state.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Conto Annuale"));
+    QApplication::setWindowIcon(app::ui::artwork::applicationIcon());
+    // Italian everywhere, whatever the system says: the standard buttons read "Sì", "No", "Annulla".
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    auto* splash = new app::ui::SplashScreen;
+    splash->showAndPaint();
+
     QStringList args = QApplication::arguments();
     args.removeFirst();
     const base::ProgramFolder folder = base::ProgramFolder::fromArguments(args, QApplication::applicationDirPath());
+    base::ui::QtPrompter prompter;
+    try {
+        // A program folder chosen with --dir receives the shipped files it lacks.
+        base::layOutProgramFolder(folder);
+    } catch (const base::Error& e) {
+        splash->close();
+        prompter.message(e.userText(), base::Prompter::Icon::Error);
+        return 1;
+    }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Conto Annuale - Esercizio ") + QString::number(CA_SURVEY_YEAR));
-    window.showMaximized();
+    store::SurveyState state;
+    app::ui::MainWindow* window = nullptr;
+    app::Startup::Hooks hooks;
+    // The reference database (ISTITUZ.DAT, Iu.dat) is opened here once its store lands:
+    // hooks.openReferenceDatabase = [&] { ... };
+    hooks.askUpdateCheck = [&window] { return app::ui::SpotBox::ask(window); };
+    // The login dialog plugs in here; until then the login step succeeds.
+    app::Startup startup(prompter, state, folder, hooks);
+
+    if (!startup.loadSettings()) {
+        splash->close();
+        return 1;
+    }
+
+    app::ui::MainWindow mainWindow(state, folder);
+    window = &mainWindow;
+    prompter.setParent(&mainWindow);
+    // The same web-update dialog as the menu's "Aggiorna da WEB"; without it there is no prompt.
+    startup.hooks().openWebUpdate = mainWindow.logic().hooks().openWebUpdate;
+
+    if (!startup.openReferenceDatabase()) {
+        splash->close();
+        return 1;
+    }
+
+    mainWindow.setStartup(&startup);
+    mainWindow.setSplash(splash);
+    // Start from the whole screen, so that the window fills it even where no window manager
+    // honours the maximized state.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainWindow.setGeometry(screen->availableGeometry());
+    mainWindow.showMaximized();
     return QApplication::exec();
 }
