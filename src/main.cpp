@@ -4,9 +4,12 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include "app/archive_backup.h"
+#include "app/login_logic.h"
 #include "app/main_window_logic.h"
 #include "app/startup.h"
 #include "app/ui/artwork.h"
+#include "app/ui/login_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/splash_screen.h"
 #include "app/ui/spot_box.h"
@@ -14,6 +17,9 @@
 #include "base/program_folder.h"
 #include "base/shipped_files.h"
 #include "base/ui/qt_prompter.h"
+#include "store/contract_info.h"
+#include "store/entity_settings.h"
+#include "store/reference_db.h"
 #include "store/survey_state.h"
 
 int main(int argc, char* argv[])
@@ -47,11 +53,30 @@ int main(int argc, char* argv[])
     store::SurveyState state;
     app::ui::MainWindow* window = nullptr;
     app::Startup::Hooks hooks;
-    // The reference database (ISTITUZ.DAT, Iu.dat) is opened here once its store lands:
-    // hooks.openReferenceDatabase = [&] { ... };
+    store::ReferenceDb reference(folder);
+    hooks.openReferenceDatabase = [&reference] { reference.open(); };
     hooks.askUpdateCheck = [&window] { return app::ui::SpotBox::ask(window); };
-    // The login dialog plugs in here; until then the login step succeeds.
     app::Startup startup(prompter, state, folder, hooks);
+    auto saveEntity = [&] {
+        try {
+            store::SaveEntitySettings(state, folder);
+        } catch (const base::Error& e) {
+            prompter.message(e.userText(), base::Prompter::Icon::Error);
+        }
+    };
+    startup.hooks().login = [&] {
+        app::LoginLogic logic(state, prompter);
+        app::ui::LoginDialog dialog(logic, startup.installation().firstAccessHint, window);
+        if (!dialog.run())
+            return app::Startup::LoginResult::Failed;
+        return dialog.mustChange() ? app::Startup::LoginResult::SucceededMustChangePassword
+                                   : app::Startup::LoginResult::Succeeded;
+    };
+    startup.hooks().changePassword = [&] {
+        app::ChangePasswordLogic logic(state, prompter, saveEntity);
+        app::ui::ChangePasswordDialog dialog(logic, window);
+        dialog.run();
+    };
 
     if (!startup.loadSettings()) {
         splash->close();
@@ -63,6 +88,29 @@ int main(int argc, char* argv[])
     prompter.setParent(&mainWindow);
     // The same web-update dialog as the menu's "Aggiorna da WEB"; without it there is no prompt.
     startup.hooks().openWebUpdate = mainWindow.logic().hooks().openWebUpdate;
+
+    app::ArchiveBackup archive(folder, prompter,
+                               {[&reference] { reference.close(); },
+                                [&] {
+                                    try {
+                                        reference.open();
+                                    } catch (const base::Error& e) {
+                                        prompter.message(e.userText(), base::Prompter::Icon::Error);
+                                    }
+                                },
+                                [&] {
+                                    // The restored settings replace the ones read at start, so the
+                                    // next write of Ente.ini keeps them.
+                                    try {
+                                        store::LoadEntitySettings(state, folder, startup.installation());
+                                        store::LoadContractInfo(state, folder);
+                                    } catch (const base::Error& e) {
+                                        prompter.message(e.userText(), base::Prompter::Icon::Error);
+                                    }
+                                }});
+    mainWindow.logic().hooks().backupArchive = [&archive] { archive.backup(); };
+    mainWindow.logic().hooks().restoreArchive = [&archive] { archive.restore(); };
+    mainWindow.updateCommands();
 
     if (!startup.openReferenceDatabase()) {
         splash->close();

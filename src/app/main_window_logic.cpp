@@ -224,6 +224,18 @@ bool MainWindowLogic::closeOpenTableForCommand()
     return true;
 }
 
+void MainWindowLogic::backupCommand()
+{
+    if (m_hooks.backupArchive && closeOpenTableForCommand())
+        m_hooks.backupArchive();
+}
+
+void MainWindowLogic::restoreCommand()
+{
+    if (m_hooks.restoreArchive && closeOpenTableForCommand())
+        m_hooks.restoreArchive();
+}
+
 void MainWindowLogic::checksCommand()
 {
     if (!checksAvailable())

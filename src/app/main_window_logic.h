@@ -90,6 +90,10 @@ public:
     /// "Creazione file trasmissione": closes the open table, runs the checks and opens
     /// the transmission dialog as their outcome allows.
     void transmissionCommand();
+    /// "Salvataggio archivio" and "Ripristino archivio": the open table is closed first
+    /// (asking to save it), then the backup or the restore runs.
+    void backupCommand();
+    void restoreCommand();
     bool checksAvailable() const { return static_cast<bool>(m_hooks.runChecks); }
     bool transmissionAvailable() const
     {

@@ -163,16 +163,10 @@ void MainWindow::buildToolBar()
     connect(m_checksTool, &QAction::triggered, this, [this] { m_logic->checksCommand(); });
     m_backupTool = addTool(QStringLiteral("btnSalvataggio"), QStringLiteral("Salvataggio archivi"),
                            static_cast<int>(Icon::Backup));
-    connect(m_backupTool, &QAction::triggered, this, [this] {
-        if (m_logic->hooks().backupArchive)
-            m_logic->hooks().backupArchive();
-    });
+    connect(m_backupTool, &QAction::triggered, this, [this] { m_logic->backupCommand(); });
     m_restoreTool = addTool(QStringLiteral("btnRipristino"), QStringLiteral("Ripristino archivi"),
                             static_cast<int>(Icon::Restore));
-    connect(m_restoreTool, &QAction::triggered, this, [this] {
-        if (m_logic->hooks().restoreArchive)
-            m_logic->hooks().restoreArchive();
-    });
+    connect(m_restoreTool, &QAction::triggered, this, [this] { m_logic->restoreCommand(); });
     m_transmissionTool = addTool(QStringLiteral("btnTrasmissione"), QStringLiteral("Creazione file trasmissione"),
                                  static_cast<int>(Icon::Transmission));
     connect(m_transmissionTool, &QAction::triggered, this, [this] { m_logic->transmissionCommand(); });
