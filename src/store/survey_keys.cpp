@@ -191,6 +191,10 @@ void addContractKeys(std::vector<KeyDef>& out)
         for (int q = 35; q <= 45; ++q)
             k.wholeViaFloat(QStringLiteral("x%1Opt%2").arg(n).arg(q), 2);
     }
+
+    // Question 62 of the union and mountain-community versions of S.I. 1A, kept under keys
+    // of this program's own so that the answers survive a restart (docs/settings-keys.md).
+    k.integers({"x2AnalogaDisposizione62", "x3AnalogaDisposizione62"}, 0);
 }
 
 } // namespace
