@@ -47,7 +47,7 @@ QString choose(const ReportVariables::Value& value, const QString& rawText, cons
     if (byKey) {
         for (const QString& item : items) {
             const qsizetype eq = item.indexOf(QLatin1Char('='));
-            if (eq >= 0 && item.left(eq) == rawText)
+            if (eq >= 0 && (item.left(eq) == rawText || item.left(eq) == u"*"))
                 return item.mid(eq + 1);
         }
         return {};

@@ -16,9 +16,10 @@ namespace forms {
 ///   [NAME]              the value, HTML-escaped, line breaks as <br>
 ///   [NAME|SI|NO|...]    the item whose position (from 0) is the value; nothing for -1 or
 ///                       a value beyond the last item
-///   [NAME|S=SI|N=NO]    the item whose key equals the value's text; nothing for no match
+///   [NAME|S=SI|*=NO]    the first item whose key equals the value's text, or whose key is
+///                       "*"; nothing for no match
 ///   [NAME@20]           the 20th character of the value (from 1); nothing beyond its end;
-///                       may be followed by items: [TABCOMP@20|S=SI|N=NO]
+///                       may be followed by items: [TABCOMP@20|S=SI|*=NO]
 ///
 /// A placeholder of a variable that is not set gives nothing. Items are template text and
 /// are inserted as written. Any other text, brackets included, stays as it is.

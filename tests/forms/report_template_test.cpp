@@ -46,6 +46,8 @@ TEST(ReportTemplate, FillsEachKindOfPlaceholder)
         {"character at a position", "[TABCOMP@3][TABCOMP@5]", "SN"},
         {"position beyond the end", "([TABCOMP@9])", "()"},
         {"character mapped to words", "[TABCOMP@1|S=SI|N=NO] [TABCOMP@2|S=SI|N=NO]", "SI NO"},
+        {"no key matches", "([TABCOMP@9|S=SI|N=NO])", "()"},
+        {"any other value", "[TABCOMP@2|S=SI|*=NO] [TABCOMP@9|S=SI|*=NO]", "NO NO"},
         {"unknown variable gives nothing", "a[MISSING]b", "ab"},
         {"other brackets stay", "[1] [a b] [Q4", "[1] [a b] [Q4"},
     };
