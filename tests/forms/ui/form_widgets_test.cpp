@@ -159,6 +159,7 @@ TEST(Si1aFormWidget, MunicipalityWarningsFollowTheAnswers)
     EXPECT_TRUE(child<QWidget>(form, "DecretoLegge")->isVisibleTo(&form));
     EXPECT_TRUE(child<QLabel>(form, "Warning1")->isVisibleTo(&form));
     EXPECT_TRUE(child<QLabel>(form, "Warning29_1")->isVisibleTo(&form));
+    formtest::snapshot(form, QStringLiteral("S.I.1A_Comuni"));
     child<forms::ui::RadioGroup>(form, "DirigenteGenerale")->button(1)->click();
     EXPECT_FALSE(child<QWidget>(form, "DecretoLegge")->isVisibleTo(&form));
     EXPECT_FALSE(child<QLabel>(form, "Warning1")->isVisibleTo(&form));
@@ -168,7 +169,6 @@ TEST(Si1aFormWidget, MunicipalityWarningsFollowTheAnswers)
     child<forms::ui::RadioGroup>(form, "FunzioniFondamentali1")->button(1)->click();
     EXPECT_EQ(byAgreement->value(), 0.0);
     EXPECT_EQ(byAgreement->text(), QStringLiteral("0"));
-    formtest::snapshot(form, QStringLiteral("S.I.1A_Comuni"));
 }
 
 TEST(Si1aConvFormWidget, FilledSavedAndReopenedShowsTheValues)

@@ -25,8 +25,11 @@ inline void showActive(QWidget& form)
 {
     form.resize(1100, 820);
     form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // An X server without a window manager may not activate it; focus moves all the same.
+    form.activateWindow();
     QApplication::setActiveWindow(&form);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    QApplication::processEvents();
 }
 
 /// Types into a box as a user does: focus in, replace what it holds, focus out.
