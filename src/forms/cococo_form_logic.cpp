@@ -142,6 +142,7 @@ bool CoCoCoFormLogic::save()
     }
     showProblemList(m_prompter, CheckCoCoCo(m_state));
     m_modified = false;
+    ++m_saves;
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     std::optional<QString> warning(int index) const;
 
     bool isModified() const { return m_modified; }
+    /// How many times the values were written (by save, or by the close and print flows).
+    int saveCount() const { return m_saves; }
     void discard() { m_modified = false; }
     /// Copies the twelve counts into the survey state, writes SI2.ini and shows the
     /// problems of the CoCoCo check. Returns false, still modified, when the file could
@@ -68,6 +70,7 @@ private:
 
     std::array<qint64, COUNT> m_values{};
     bool m_modified = false;
+    int m_saves = 0;
     bool m_inputEnabled = true;
 };
 

@@ -256,6 +256,7 @@ bool GeneralFormLogic::save()
     }
     showProblemList(m_prompter, CheckGenerale(m_state));
     m_modified = false;
+    ++m_saves;
     return true;
 }
 

@@ -80,6 +80,8 @@ public:
     void belfioreLeft();
 
     bool isModified() const { return m_modified; }
+    /// How many times the values were written (by save, or by the close and print flows).
+    int saveCount() const { return m_saves; }
     /// Drops the changes (the values stay as they are until the next opening).
     void discard() { m_modified = false; }
     /// Copies the values into the survey state, writes Ente.ini and shows the problems of
@@ -108,6 +110,7 @@ private:
     FormValues m_values;
     TabcompRows::Rows m_rows{};
     bool m_modified = false;
+    int m_saves = 0;
 };
 
 } // namespace forms

@@ -158,6 +158,7 @@ bool Si1aConvFormLogic::save()
     }
     showProblemList(m_prompter, CheckSI1A(m_state));
     m_modified = false;
+    ++m_saves;
     return true;
 }
 

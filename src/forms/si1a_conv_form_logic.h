@@ -53,6 +53,8 @@ public:
     bool stipulationRequired() const { return m_stipulationRequired; }
 
     bool isModified() const { return m_modified; }
+    /// How many times the values were written (by save, or by the close and print flows).
+    int saveCount() const { return m_saves; }
     void discard() { m_modified = false; }
     /// Copies the five pages into the survey state, writes SI2.ini and shows the problems
     /// of the S.I. 1A check (which asks for agreement 1 when S.I. 1A question 15 is "SI").
@@ -71,6 +73,7 @@ private:
 
     FormValues m_values;
     bool m_modified = false;
+    int m_saves = 0;
     bool m_stipulationWarning = true;
     bool m_stipulationRequired = true;
 };

@@ -155,6 +155,7 @@ bool Si1aFormLogic::save()
     }
     showProblemList(m_prompter, CheckSI1A(m_state));
     m_modified = false;
+    ++m_saves;
     return true;
 }
 

@@ -50,6 +50,8 @@ public:
     bool functionsWarningVisible() const;
 
     bool isModified() const { return m_modified; }
+    /// How many times the values were written (by save, or by the close and print flows).
+    int saveCount() const { return m_saves; }
     void discard() { m_modified = false; }
     /// Copies the three pages into the survey state, writes SI2.ini and shows the problems
     /// of the S.I. 1A check. Returns false, still modified, when the file could not be
@@ -75,6 +77,7 @@ private:
 
     FormValues m_values;
     bool m_modified = false;
+    int m_saves = 0;
 };
 
 } // namespace forms

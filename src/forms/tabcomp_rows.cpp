@@ -4,7 +4,6 @@ namespace forms {
 
 namespace {
 
-constexpr int ROW_TABLE_1E = 1;
 constexpr int ROW_TABLE_2A = 3;
 constexpr int ROW_TABLE_10 = 11;
 
@@ -36,11 +35,6 @@ const QStringList& TabcompRows::captions()
         return r;
     }();
     return rows;
-}
-
-bool TabcompRows::isSelectable(int row)
-{
-    return row != ROW_TABLE_1E && row != ROW_TABLE_10;
 }
 
 TabcompRows::Rows TabcompRows::fromTabcomp(const QString& tabcomp)

@@ -20,9 +20,6 @@ public:
 
     /// The texts of the 22 rows, in order.
     static const QStringList& captions();
-    /// Whether a row can be ticked at all ("Tabella 1E" and "Tabella 10" always come back
-    /// unticked).
-    static bool isSelectable(int row);
 
     /// The ticks shown for a stored string; a position beyond its end counts as "N".
     static Rows fromTabcomp(const QString& tabcomp);

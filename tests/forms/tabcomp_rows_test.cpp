@@ -87,9 +87,6 @@ TEST(TabcompRows, TheCheckListHasItsTwentyTwoCaptions)
     EXPECT_EQ(TabcompRows::captions().at(3), QStringLiteral("Tabella 2A"));
     EXPECT_EQ(TabcompRows::captions().at(11), QStringLiteral("Tabella 10   (Compilata solo dalle Regioni)"));
     EXPECT_EQ(TabcompRows::captions().at(21), QStringLiteral("Tabella SI_1A_CONV"));
-    EXPECT_FALSE(TabcompRows::isSelectable(1));
-    EXPECT_FALSE(TabcompRows::isSelectable(11));
-    EXPECT_TRUE(TabcompRows::isSelectable(3));
 }
 
 TEST(LegendBlink, IsDarkForOneSecondInEveryFive)

@@ -126,9 +126,12 @@ void CoCoCoFormWidget::load()
 
 bool CoCoCoFormWidget::save()
 {
-    const bool saved = m_logic.save();
+    const int before = m_logic.saveCount();
+    const bool written = m_logic.save();
     refreshSaveButton();
-    return saved;
+    if (m_logic.saveCount() != before)
+        emit saved();
+    return written;
 }
 
 void CoCoCoFormWidget::discard()
@@ -173,8 +176,11 @@ void CoCoCoFormWidget::print()
 
 void CoCoCoFormWidget::closeForm()
 {
+    const int before = m_logic.saveCount();
     const bool closes = m_logic.close();
     refreshSaveButton();
+    if (m_logic.saveCount() != before)
+        emit saved();
     if (closes)
         emit closed();
 }

@@ -47,6 +47,9 @@ public:
     void selectPage(int page);
 
 signals:
+    /// The values were written to their settings file (the main window may show the new
+    /// entity name in its status bar).
+    void saved();
     /// The form's close button closed the form; the main window shows its information
     /// panel again.
     void closed();

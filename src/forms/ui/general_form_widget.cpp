@@ -350,9 +350,12 @@ void GeneralFormWidget::load()
 
 bool GeneralFormWidget::save()
 {
-    const bool saved = m_logic.save();
+    const int before = m_logic.saveCount();
+    const bool written = m_logic.save();
     refreshSaveButton();
-    return saved;
+    if (m_logic.saveCount() != before)
+        emit saved();
+    return written;
 }
 
 void GeneralFormWidget::discard()
@@ -397,15 +400,21 @@ void GeneralFormWidget::notesChanged()
 
 void GeneralFormWidget::print()
 {
+    const int before = m_logic.saveCount();
     const Report report = m_logic.print();
     refreshSaveButton();
+    if (m_logic.saveCount() != before)
+        emit saved();
     showPreview(renderReport(m_folder, report));
 }
 
 void GeneralFormWidget::closeForm()
 {
+    const int before = m_logic.saveCount();
     const bool closes = m_logic.close();
     refreshSaveButton();
+    if (m_logic.saveCount() != before)
+        emit saved();
     if (closes)
         emit closed();
 }

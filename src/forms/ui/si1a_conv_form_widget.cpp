@@ -147,9 +147,12 @@ void Si1aConvFormWidget::refresh()
 
 bool Si1aConvFormWidget::save()
 {
-    const bool saved = m_logic.save();
+    const int before = m_logic.saveCount();
+    const bool written = m_logic.save();
     refreshSaveButton();
-    return saved;
+    if (m_logic.saveCount() != before)
+        emit saved();
+    return written;
 }
 
 void Si1aConvFormWidget::discard()
@@ -175,8 +178,11 @@ void Si1aConvFormWidget::print()
 
 void Si1aConvFormWidget::closeForm()
 {
+    const int before = m_logic.saveCount();
     const bool closes = m_logic.close();
     refreshSaveButton();
+    if (m_logic.saveCount() != before)
+        emit saved();
     if (closes)
         emit closed();
 }

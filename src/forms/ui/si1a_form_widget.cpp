@@ -164,9 +164,12 @@ void Si1aFormWidget::refresh()
 
 bool Si1aFormWidget::save()
 {
-    const bool saved = m_logic.save();
+    const int before = m_logic.saveCount();
+    const bool written = m_logic.save();
     refreshSaveButton();
-    return saved;
+    if (m_logic.saveCount() != before)
+        emit saved();
+    return written;
 }
 
 void Si1aFormWidget::discard()
@@ -196,8 +199,11 @@ void Si1aFormWidget::print()
 
 void Si1aFormWidget::closeForm()
 {
+    const int before = m_logic.saveCount();
     const bool closes = m_logic.close();
     refreshSaveButton();
+    if (m_logic.saveCount() != before)
+        emit saved();
     if (closes)
         emit closed();
 }

@@ -77,7 +77,10 @@ TEST(GeneralFormWidget, FilledSavedAndReopenedShowsTheValues)
         tables->item(0)->setCheckState(Qt::Unchecked); // Tabella 1
         formtest::snapshot(form, QStringLiteral("S.I.1_Generale"));
 
+        int saves = 0;
+        QObject::connect(&form, &forms::ui::FormWidget::saved, [&saves] { ++saves; });
         child<QToolButton>(form, "btnSave")->click();
+        EXPECT_EQ(saves, 1);
         EXPECT_FALSE(form.isModified());
         EXPECT_FALSE(child<QToolButton>(form, "btnSave")->isEnabled());
     }
@@ -233,7 +236,14 @@ TEST(CoCoCoFormWidget, FilledSavedAndReopenedShowsTheValues)
         formtest::snapshot(form, QStringLiteral("S.I.1_CoCoCo"));
         child<QToolButton>(form, "ToolButton1")->click(); // print refused: not saved
         EXPECT_EQ(f.messages().last(), QStringLiteral("Per eseguire la stampa bisogna prima salvare."));
-        child<QToolButton>(form, "btnSalva")->click();
+        f.prompter.queueAnswer(base::Prompter::Answer::Yes);
+        int closes = 0;
+        int saves = 0;
+        QObject::connect(&form, &forms::ui::FormWidget::closed, [&closes] { ++closes; });
+        QObject::connect(&form, &forms::ui::FormWidget::saved, [&saves] { ++saves; });
+        child<QToolButton>(form, "ToolButton3")->click(); // close, answering Yes to saving
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(saves, 1);
         EXPECT_FALSE(form.isModified());
     }
 
