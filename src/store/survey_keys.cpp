@@ -192,10 +192,9 @@ void addContractKeys(std::vector<KeyDef>& out)
             k.wholeViaFloat(QStringLiteral("x%1Opt%2").arg(n).arg(q), 2);
     }
 
-    // Question 62 of the union and mountain-community pages of S.I. 1A, kept under keys
-    // of our own so that the answer survives a restart; it starts as "SI".
-    k.integer("x2AnalogaDisposizione62", 0);
-    k.integer("x3AnalogaDisposizione62", 0);
+    // Question 62 of the union and mountain-community versions of S.I. 1A, kept under keys
+    // of this program's own so that the answers survive a restart (docs/settings-keys.md).
+    k.integers({"x2AnalogaDisposizione62", "x3AnalogaDisposizione62"}, 0);
 }
 
 } // namespace

@@ -49,7 +49,8 @@ InstallationSettings installation()
 
 TEST(SurveyState, HoldsEveryKeyOfBothFilesOnce)
 {
-    // The 335 keys of the contract file and our two keys of question 62 (S.I. 1A).
+    // The 335 keys of SI2.ini plus the two of our own for question 62 of the union and
+    // mountain-community versions of S.I. 1A (docs/settings-keys.md).
     EXPECT_EQ(countKeys(SettingsFile::Contract), 335 + 2);
     // REGISTRAZIONE, LOGIN, MOD_TABELLE_*, ENTE .. TIPOENTE, TIPOENTE_UNIONE_COMUNI, auditors,
     // contact persons, RB0, zDOMANDA*, SUGG, TABCOMP, sector flags, IMPORT SETTINGS,
