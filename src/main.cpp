@@ -9,6 +9,7 @@
 #include "app/main_window_logic.h"
 #include "app/startup.h"
 #include "app/ui/artwork.h"
+#include "app/ui/form_item_window.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/splash_screen.h"
@@ -17,10 +18,34 @@
 #include "base/program_folder.h"
 #include "base/shipped_files.h"
 #include "base/ui/qt_prompter.h"
+#include "forms/institution_lookup.h"
+#include "forms/ui/cococo_form_widget.h"
+#include "forms/ui/general_form_widget.h"
+#include "forms/ui/si1a_conv_form_widget.h"
+#include "forms/ui/si1a_form_widget.h"
+#include "store/entity_code.h"
 #include "store/contract_info.h"
 #include "store/entity_settings.h"
 #include "store/reference_db.h"
 #include "store/survey_state.h"
+
+namespace {
+
+/// The general form's Belfiore look-up over the institutions table.
+class ReferenceInstitutions : public forms::InstitutionLookup
+{
+public:
+    explicit ReferenceInstitutions(const store::ReferenceDb& db)
+        : m_db(db)
+    {
+    }
+    std::optional<QString> codeForCadastral(const QString& belfiore) override { return m_db.igopCode(belfiore); }
+
+private:
+    const store::ReferenceDb& m_db;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -83,7 +108,38 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    app::ui::MainWindow mainWindow(state, folder);
+    ReferenceInstitutions institutions(reference);
+    std::vector<std::unique_ptr<app::ui::FormItemWindow>> formWindows;
+    app::ui::MainWindow::ItemWindowFactory factory;
+    factory.form = [&](app::ui::MainWindow& main, QWidget* workArea, int code) -> app::ItemWindow* {
+        forms::ui::FormWidget* form = nullptr;
+        switch (code) {
+        case 1:
+            form = new forms::ui::GeneralFormWidget(state, folder, prompter, institutions,
+                                                    [&] { return store::entityCode(state, prompter); }, workArea);
+            break;
+        case 30:
+            form = new forms::ui::CoCoCoFormWidget(state, folder, prompter, workArea);
+            break;
+        case 31:
+            form = new forms::ui::Si1aFormWidget(state, folder, prompter, workArea);
+            break;
+        case 33:
+            form = new forms::ui::Si1aConvFormWidget(state, folder, prompter, workArea);
+            break;
+        default:
+            return nullptr;
+        }
+        form->hide();
+        QObject::connect(form, &forms::ui::FormWidget::closed, &main, [&main] { main.logic().itemClosed(); });
+        QObject::connect(form, &forms::ui::FormWidget::saved, &main,
+                         [&main, &state] { main.showStatus(state.text(QStringLiteral("ENTE")), QDate::currentDate()); });
+        QObject::connect(form, &forms::ui::FormWidget::helpRequested, &main,
+                         [&main](const QString& file, int context) { main.showHelp(file, context); });
+        formWindows.push_back(std::make_unique<app::ui::FormItemWindow>(form));
+        return formWindows.back().get();
+    };
+    app::ui::MainWindow mainWindow(state, folder, factory);
     window = &mainWindow;
     prompter.setParent(&mainWindow);
     // The same web-update dialog as the menu's "Aggiorna da WEB"; without it there is no prompt.
