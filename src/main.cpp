@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include "app/archive_backup.h"
+#include "app/engines.h"
 #include "app/login_logic.h"
 #include "app/main_window_logic.h"
 #include "app/startup.h"
@@ -18,6 +19,8 @@
 #include "base/program_folder.h"
 #include "base/shipped_files.h"
 #include "base/ui/qt_prompter.h"
+#include "checks/ui/findings_dialog.h"
+#include "transmit/ui/transmit_dialog.h"
 #include "forms/institution_lookup.h"
 #include "forms/ui/cococo_form_widget.h"
 #include "forms/ui/general_form_widget.h"
@@ -164,6 +167,25 @@ int main(int argc, char* argv[])
                                         prompter.message(e.userText(), base::Prompter::Icon::Error);
                                     }
                                 }});
+    checks::ui::FindingsDialog findingsDialog(&mainWindow);
+    const auto checkRunner = app::makeCheckRunner(state, folder, reference, prompter,
+                                                  [&findingsDialog](const QStringList& lines) {
+                                                      findingsDialog.showFindings(lines);
+                                                  });
+    transmit::ui::TransmitDialog transmitDialog(folder.path(QStringLiteral("invio")), &mainWindow);
+    app::TransmissionEngine transmission(
+        state, folder, startup.installation(), reference, *checkRunner, prompter,
+        [&transmitDialog](int maximum) { transmitDialog.setProgressRange(maximum); },
+        [&transmitDialog](int position) { transmitDialog.setProgress(position); });
+    transmitDialog.setBuilder(&transmission.builder());
+    auto& shellHooks = mainWindow.logic().hooks();
+    shellHooks.runChecks = [&checkRunner] { return checkRunner->RunChecks(); };
+    shellHooks.blockingErrors = [&checkRunner] { return checkRunner->BlockingErrors(); };
+    shellHooks.openTransmission = [&] {
+        // A run that stopped on an unreadable table has shown why; there is nothing to build from.
+        if (!checkRunner->lastRunFailed())
+            transmitDialog.exec();
+    };
     mainWindow.logic().hooks().backupArchive = [&archive] { archive.backup(); };
     mainWindow.logic().hooks().restoreArchive = [&archive] { archive.restore(); };
     mainWindow.updateCommands();
