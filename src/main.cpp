@@ -20,6 +20,8 @@
 #include "base/shipped_files.h"
 #include "base/ui/qt_prompter.h"
 #include "checks/ui/findings_dialog.h"
+#include "tables/table_recovery.h"
+#include "tables/ui/check_list_dialog.h"
 #include "transmit/ui/transmit_dialog.h"
 #include "forms/institution_lookup.h"
 #include "forms/ui/cococo_form_widget.h"
@@ -185,6 +187,24 @@ int main(int argc, char* argv[])
         // A run that stopped on an unreadable table has shown why; there is nothing to build from.
         if (!checkRunner->lastRunFailed())
             transmitDialog.exec();
+    };
+    tables::TableRecovery recovery(folder, prompter);
+    QStringList recoveryTexts;
+    for (const tables::RecoveryItem& item : tables::recoveryItems())
+        recoveryTexts << item.text;
+    tables::ui::CheckListDialog recoveryDialog(
+        QStringLiteral("Recupero Tabella Corrotta"), recoveryTexts, QStringLiteral("Recupera"),
+        QStringLiteral("Chiudi"),
+        [&recovery](const std::vector<int>& ticked) {
+            const bool closeAfter = recovery.closeAfterRecover();
+            recovery.recover(ticked);
+            return closeAfter;
+        },
+        &mainWindow);
+    recoveryDialog.setObjectName(QStringLiteral("TRecuperoTab"));
+    shellHooks.openRecovery = [&] {
+        recoveryDialog.untickAll();
+        recoveryDialog.exec();
     };
     mainWindow.logic().hooks().backupArchive = [&archive] { archive.backup(); };
     mainWindow.logic().hooks().restoreArchive = [&archive] { archive.restore(); };
