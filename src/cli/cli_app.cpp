@@ -20,6 +20,8 @@ const std::vector<Command>& commands()
     static const std::vector<Command> all = {
         {"init", "init", runInit},
         {"check", "check", runCheck},
+        {"backup", "backup", runBackup},
+        {"restore", "restore", runRestore},
         {"export", "export --code CODICE [--conto] [--relazione] [--force]", runExport},
         {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
         {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
