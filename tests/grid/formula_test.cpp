@@ -61,7 +61,7 @@ TEST(Formulas, CommonFunctionsAndOperators)
     wb.SetCellNumber(3, 1, 6);
     struct Case
     {
-        const char *formula;
+        const char* formula;
         double value;
     };
     const Case cases[] = {
@@ -70,7 +70,7 @@ TEST(Formulas, CommonFunctionsAndOperators)
         {"-A3+A1", -5},    {"COUNTA(A1:A5)", 3},  {"LEN(\"abc\")", 3},
     };
     int row = 10;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
         EXPECT_TRUE(wb.SetCellFormula(row, 2, QString::fromUtf8(c.formula)));
         EXPECT_EQ(wb.CellType(row, 2), CELL_TYPE_NUMBER);
@@ -85,9 +85,9 @@ TEST(Formulas, ErrorsStayInTheirCells)
 {
     struct Case
     {
-        const char *name;
-        const char *formula;
-        const char *shown;
+        const char* name;
+        const char* formula;
+        const char* shown;
     };
     const Case cases[] = {
         {"division by zero", "1/0", "#DIV/0!"},
@@ -99,9 +99,10 @@ TEST(Formulas, ErrorsStayInTheirCells)
         {"missing function in the engine", "ROUND(1.5,0)", "#VALORE!"},
         {"self reference", "Z1+1", "#RIF!"},
         {"range with itself", "SUM(Y1:Z1)", "#RIF!"},
+        {"too many cells referred to", "SUM(A2:IV10000)", "#NUM!"},
     };
     Workbook wb;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         wb.SetCellFormula(1, 26, QString::fromUtf8(c.formula));
         EXPECT_EQ(wb.CellType(1, 26), CELL_TYPE_ERROR);

@@ -9,15 +9,15 @@
 #include "grid/vts_writer.h"
 #include "grid/workbook_error.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
         const grid::WorkbookData read = grid::parseVts(bytes, QStringLiteral("fuzz.vts"));
         const grid::WorkbookData again = grid::parseVts(grid::serializeVts(read), QStringLiteral("fuzz.vts"));
         if (!(again == read))
             std::abort();
-    } catch (const grid::WorkbookError &) {
+    } catch (const grid::WorkbookError&) {
     }
     return 0;
 }

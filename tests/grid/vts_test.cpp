@@ -13,13 +13,13 @@ using namespace grid;
 
 namespace {
 
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeAll(const QString &path, const QByteArray &bytes)
+void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -94,7 +94,7 @@ TEST(VtsFile, DamagedFilesAreRefusedWithTheFileName)
 {
     struct Case
     {
-        const char *name;
+        const char* name;
         QByteArray bytes;
     };
     const QByteArray valid = validFile();
@@ -122,6 +122,7 @@ TEST(VtsFile, DamagedFilesAreRefusedWithTheFileName)
         {"plain style missing", QByteArray(valid).replace(R"([{}, )", "[")},
         {"formula that does not parse", QByteArray(valid).replace("A1*2", "SUM(A1")},
         {"formula with a name", QByteArray(valid).replace("A1*2", "Totale*2")},
+        {"formula over too many cells", QByteArray(valid).replace("A1*2", "SUM(B1:IV10000)")},
         {"invalid utf-8", badUtf8},
         {"deep nesting", deep},
         {"nested too deep in a cell",
@@ -133,7 +134,7 @@ TEST(VtsFile, DamagedFilesAreRefusedWithTheFileName)
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Tab 2A.vts"));
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeAll(path, c.bytes);
         Workbook wb;
@@ -141,7 +142,7 @@ TEST(VtsFile, DamagedFilesAreRefusedWithTheFileName)
         try {
             wb.ReadWorkbook(path);
             ADD_FAILURE() << "read without error";
-        } catch (const WorkbookError &e) {
+        } catch (const WorkbookError& e) {
             EXPECT_TRUE(e.userText().contains(path)) << e.userText().toStdString();
             EXPECT_TRUE(e.userText().startsWith(QStringLiteral("Il file "))) << e.userText().toStdString();
         }
@@ -157,7 +158,7 @@ TEST(VtsFile, MissingFileAndFailedWrite)
     try {
         wb.ReadWorkbook(missing);
         ADD_FAILURE();
-    } catch (const WorkbookError &e) {
+    } catch (const WorkbookError& e) {
         EXPECT_EQ(e.userText(), QStringLiteral("Il file %1 non esiste.").arg(missing));
     }
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/Tab9.vts"));

@@ -127,7 +127,7 @@ TEST(Workbook, StylesAreSharedAndUnusedOnesDropped)
     EXPECT_EQ(wb.CellStyle(2, 2).top.line, LineStyle::None);
     EXPECT_EQ(wb.CellStyle(3, 3).right.line, LineStyle::Thin);
     std::vector<int> used(wb.data().styles.size(), 0);
-    for (const auto &[key, cell] : wb.data().cells)
+    for (const auto& [key, cell] : wb.data().cells)
         used[static_cast<std::size_t>(cell.style)] = 1;
     for (std::size_t i = 1; i < used.size(); ++i)
         EXPECT_EQ(used[i], 1) << "style " << i << " is not used";
