@@ -134,11 +134,7 @@ double Workbook::CellNumber(int r, int c) const
     const Cell* cell = m_data.findCell(r, c);
     if (!cell)
         return 0.0;
-    if (cell->value.kind == CellValue::Kind::Number)
-        return cell->value.number;
-    if (cell->value.kind == CellValue::Kind::Text)
-        return base::parseItalianNumber(cell->value.text).value_or(0.0);
-    return 0.0;
+    return cell->value.kind == CellValue::Kind::Number ? cell->value.number : 0.0;
 }
 
 void Workbook::SetCellNumber(int r, int c, double x)

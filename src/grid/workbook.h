@@ -92,8 +92,8 @@ public:
 
     // ---- Cell contents -------------------------------------------------------------------
 
-    /// The number in the cell: a number, a text that reads as an Italian number, or a
-    /// formula's numeric result; anything else (empty, text, error) reads 0.
+    /// The number in the cell, or a formula's numeric result; anything else (empty, text,
+    /// error) reads 0, as it counts in sums.
     double CellNumber(int r, int c) const;
     /// Stores a number (replacing a formula). A NaN or infinite value stores #NUM!.
     void SetCellNumber(int r, int c, double x);

@@ -46,10 +46,13 @@ TEST(VtsFile, RoundTripKeepsEveryStoredFeature)
     wb.WriteWorkbook(path, FILE_TYPE_VTS);
 
     Workbook back;
+    gridtest::RecordingListener listener;
+    back.addListener(&listener);
     int fileType = 0;
     back.ReadWorkbook(path, fileType);
     EXPECT_EQ(fileType, FILE_TYPE_VTS);
     EXPECT_TRUE(back.data() == wb.data());
+    EXPECT_EQ(listener.log(), QStringList{QStringLiteral("reset")});
 
     // Spot checks that the comparison above covers what the features mean.
     EXPECT_EQ(back.CellText(1, 1), QStringLiteral("Tabella di prova\nseconda riga"));
@@ -164,6 +167,12 @@ TEST(VtsFile, MissingFileAndFailedWrite)
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/Tab9.vts"));
     EXPECT_THROW(wb.WriteWorkbook(nowhere, FILE_TYPE_VTS), WorkbookError);
     EXPECT_THROW(wb.WriteWorkbook(nowhere, FILE_TYPE_XLSX), WorkbookError);
+
+    const QString folderInTheWay = dir.filePath(QStringLiteral("Tab1.xlsx"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Tab1.xlsx")));
+    EXPECT_THROW(wb.WriteWorkbook(folderInTheWay, FILE_TYPE_XLSX), WorkbookError);
+    EXPECT_THROW(wb.WriteWorkbook(folderInTheWay, FILE_TYPE_VTS), WorkbookError);
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Tab1.xlsx")));
 
     const QString existing = dir.filePath(QStringLiteral("Tab1.vts"));
     writeAll(existing, "old content");
