@@ -1,3 +1,7 @@
+#include <cmath>
+#include <iterator>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "grid/workbook.h"
@@ -154,4 +158,39 @@ TEST(Formulas, RowAndColumnTotalsFollowTheirInputs)
     wb.SetCellNumber(3, 3, 0);
     EXPECT_EQ(wb.CellNumber(total.row, total.col), expected - 303);
     EXPECT_EQ(wb.CellNumber(3, 6), 302 + 0 + 304 + 305);
+}
+
+TEST(Formulas, RandomFormulasGiveAValueOrAnErrorValue)
+{
+    // Pieces that build odd but possible formulas: nested calls, ranges in arithmetic,
+    // empty arguments, text in arithmetic, references to formula cells and to themselves.
+    const char* const pieces[] = {
+        "SUM(", "AVERAGE(", "IF(",   "MAX(", "MIN(", "INT(",  "ROUND(", "COUNTA(", "LEN(", "CONCATENATE(",
+        "(",    ")",        ")",     ",",    "+",    "-",     "*",      "/",       "^",    "&",
+        "=",    "<",        "A1",    "B2",   "$C$3", "A1:C3", "B1:B9",  "D4",      "E5",   "1",
+        "0",    "2.5",      "\"x\"", "\"\"", "1e3"};
+    std::mt19937 rng(31122016);
+    Workbook wb;
+    wb.SetCellNumber(1, 1, 2);
+    wb.SetCellString(2, 2, QStringLiteral("testo"));
+    wb.SetCellFormula(3, 3, QStringLiteral("A1*3"));
+    for (int round = 0; round < 3000; ++round) {
+        QString formula;
+        const int length = 1 + static_cast<int>(rng() % 12);
+        for (int i = 0; i < length; ++i)
+            formula += QString::fromLatin1(pieces[rng() % std::size(pieces)]);
+        const int row = 4 + static_cast<int>(rng() % 3);
+        const int col = 4 + static_cast<int>(rng() % 3);
+        wb.SetCellFormula(row, col, formula);
+        const CellValue v = wb.cellValue(row, col);
+        if (v.kind == CellValue::Kind::Number) {
+            EXPECT_TRUE(std::isfinite(v.number)) << formula.toStdString();
+        }
+        QString expected = formula;
+        if (expected.startsWith(u'='))
+            expected = expected.mid(1);
+        EXPECT_EQ(wb.CellFormula(row, col), expected);
+    }
+    wb.Recalc();
+    EXPECT_EQ(wb.CellNumber(3, 3), 6.0);
 }
