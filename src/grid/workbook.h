@@ -40,22 +40,25 @@ enum CellTypeCode { CELL_TYPE_EMPTY = 0, CELL_TYPE_NUMBER = 1, CELL_TYPE_TEXT = 
 /// date when a setter returns; with it off, results stay as they were until Recalc() or
 /// until AutoRecalc is turned on again.
 ///
-/// Building a template: the range operations below, or the chained form of range():
+/// Building a template: the range operations below, or the chained form of range()
+/// (texts as QStringLiteral, since the build forbids casts from char*):
 /// @code
 ///     grid::Workbook wb;
+///     wb.SetAutoRecalc(false); // one calculation at the end instead of one per change
 ///     grid::Style heading;
 ///     heading.bold = true;
 ///     heading.hAlign = grid::HAlign::Center;
 ///     heading.wrap = true;
 ///     heading.fillColor = 0xC0C0C0;
-///     wb.range("A1:F1").merge().setText("Tabella 1").modifyStyle([](grid::Style& s) { s.bold = true; });
-///     wb.range("B3:E3").setStyle(heading).setAllBorders({grid::LineStyle::Thin});
-///     wb.range("B4:D20").unlock().setNumberFormat("#,##0");
-///     wb.range("E4:E20").fillFormula("SUM(B4:D4)"); // E5 gets SUM(B5:D5), ...
+///     wb.range(QStringLiteral("A1:F1")).merge().setText(QStringLiteral("Tabella 1")).bold();
+///     wb.range(QStringLiteral("B3:E3")).setStyle(heading).setAllBorders({grid::LineStyle::Thin});
+///     wb.range(QStringLiteral("B4:D20")).unlock().setNumberFormat(QStringLiteral("#,##0"));
+///     wb.range(QStringLiteral("E4:E20")).fillFormula(QStringLiteral("SUM(B4:D4)")); // E5: SUM(B5:D5)
 ///     wb.setColumnWidth(1, 1, 40.0);
 ///     wb.SetMaxRow(20);
 ///     wb.SetMaxCol(6);
 ///     wb.SetEnableProtection(true);
+///     wb.SetAutoRecalc(true);
 ///     wb.WriteWorkbook(path, grid::FILE_TYPE_VTS);
 /// @endcode
 class Workbook
