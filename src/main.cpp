@@ -1,18 +1,206 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
 
+#include "app/archive_backup.h"
+#include "app/engines.h"
+#include "app/login_logic.h"
+#include "app/main_window_logic.h"
+#include "app/startup.h"
+#include "app/ui/artwork.h"
+#include "app/ui/form_item_window.h"
+#include "app/ui/login_dialog.h"
+#include "app/ui/main_window.h"
+#include "app/ui/splash_screen.h"
+#include "app/ui/spot_box.h"
+#include "base/error.h"
 #include "base/program_folder.h"
+#include "base/shipped_files.h"
+#include "base/ui/qt_prompter.h"
+#include "checks/ui/findings_dialog.h"
+#include "transmit/ui/transmit_dialog.h"
+#include "forms/institution_lookup.h"
+#include "forms/ui/cococo_form_widget.h"
+#include "forms/ui/general_form_widget.h"
+#include "forms/ui/si1a_conv_form_widget.h"
+#include "forms/ui/si1a_form_widget.h"
+#include "store/entity_code.h"
+#include "store/contract_info.h"
+#include "store/entity_settings.h"
+#include "store/reference_db.h"
+#include "store/survey_state.h"
+
+namespace {
+
+/// The general form's Belfiore look-up over the institutions table.
+class ReferenceInstitutions : public forms::InstitutionLookup
+{
+public:
+    explicit ReferenceInstitutions(const store::ReferenceDb& db)
+        : m_db(db)
+    {
+    }
+    std::optional<QString> codeForCadastral(const QString& belfiore) override { return m_db.igopCode(belfiore); }
+
+private:
+    const store::ReferenceDb& m_db;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Conto Annuale"));
+    QApplication::setWindowIcon(app::ui::artwork::applicationIcon());
+    // Italian everywhere, whatever the system says: the standard buttons read "Sì", "No", "Annulla".
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    auto* splash = new app::ui::SplashScreen;
+    splash->showAndPaint();
+
     QStringList args = QApplication::arguments();
     args.removeFirst();
     const base::ProgramFolder folder = base::ProgramFolder::fromArguments(args, QApplication::applicationDirPath());
+    base::ui::QtPrompter prompter;
+    try {
+        // A program folder chosen with --dir receives the shipped files it lacks.
+        base::layOutProgramFolder(folder);
+    } catch (const base::Error& e) {
+        splash->close();
+        prompter.message(e.userText(), base::Prompter::Icon::Error);
+        return 1;
+    }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Conto Annuale - Esercizio ") + QString::number(CA_SURVEY_YEAR));
-    window.showMaximized();
+    store::SurveyState state;
+    app::ui::MainWindow* window = nullptr;
+    app::Startup::Hooks hooks;
+    store::ReferenceDb reference(folder);
+    hooks.openReferenceDatabase = [&reference] { reference.open(); };
+    hooks.askUpdateCheck = [&window] { return app::ui::SpotBox::ask(window); };
+    app::Startup startup(prompter, state, folder, hooks);
+    auto saveEntity = [&] {
+        try {
+            store::SaveEntitySettings(state, folder);
+        } catch (const base::Error& e) {
+            prompter.message(e.userText(), base::Prompter::Icon::Error);
+        }
+    };
+    startup.hooks().login = [&] {
+        app::LoginLogic logic(state, prompter);
+        app::ui::LoginDialog dialog(logic, startup.installation().firstAccessHint, window);
+        if (!dialog.run())
+            return app::Startup::LoginResult::Failed;
+        return dialog.mustChange() ? app::Startup::LoginResult::SucceededMustChangePassword
+                                   : app::Startup::LoginResult::Succeeded;
+    };
+    startup.hooks().changePassword = [&] {
+        app::ChangePasswordLogic logic(state, prompter, saveEntity);
+        app::ui::ChangePasswordDialog dialog(logic, window);
+        dialog.run();
+    };
+
+    if (!startup.loadSettings()) {
+        splash->close();
+        return 1;
+    }
+
+    ReferenceInstitutions institutions(reference);
+    std::vector<std::unique_ptr<app::ui::FormItemWindow>> formWindows;
+    app::ui::MainWindow::ItemWindowFactory factory;
+    factory.form = [&](app::ui::MainWindow& main, QWidget* workArea, int code) -> app::ItemWindow* {
+        forms::ui::FormWidget* form = nullptr;
+        switch (code) {
+        case 1:
+            form = new forms::ui::GeneralFormWidget(state, folder, prompter, institutions,
+                                                    [&] { return store::entityCode(state, prompter); }, workArea);
+            break;
+        case 30:
+            form = new forms::ui::CoCoCoFormWidget(state, folder, prompter, workArea);
+            break;
+        case 31:
+            form = new forms::ui::Si1aFormWidget(state, folder, prompter, workArea);
+            break;
+        case 33:
+            form = new forms::ui::Si1aConvFormWidget(state, folder, prompter, workArea);
+            break;
+        default:
+            return nullptr;
+        }
+        form->hide();
+        QObject::connect(form, &forms::ui::FormWidget::closed, &main, [&main] { main.logic().itemClosed(); });
+        QObject::connect(form, &forms::ui::FormWidget::saved, &main,
+                         [&main, &state] { main.showStatus(state.text(QStringLiteral("ENTE")), QDate::currentDate()); });
+        QObject::connect(form, &forms::ui::FormWidget::helpRequested, &main,
+                         [&main](const QString& file, int context) { main.showHelp(file, context); });
+        formWindows.push_back(std::make_unique<app::ui::FormItemWindow>(form));
+        return formWindows.back().get();
+    };
+    app::ui::MainWindow mainWindow(state, folder, factory);
+    window = &mainWindow;
+    prompter.setParent(&mainWindow);
+    // The same web-update dialog as the menu's "Aggiorna da WEB"; without it there is no prompt.
+    startup.hooks().openWebUpdate = mainWindow.logic().hooks().openWebUpdate;
+
+    app::ArchiveBackup archive(folder, prompter,
+                               {[&reference] { reference.close(); },
+                                [&] {
+                                    try {
+                                        reference.open();
+                                    } catch (const base::Error& e) {
+                                        prompter.message(e.userText(), base::Prompter::Icon::Error);
+                                    }
+                                },
+                                [&] {
+                                    // The restored settings replace the ones read at start, so the
+                                    // next write of Ente.ini keeps them.
+                                    try {
+                                        store::LoadEntitySettings(state, folder, startup.installation());
+                                        store::LoadContractInfo(state, folder);
+                                    } catch (const base::Error& e) {
+                                        prompter.message(e.userText(), base::Prompter::Icon::Error);
+                                    }
+                                }});
+    checks::ui::FindingsDialog findingsDialog(&mainWindow);
+    const auto checkRunner = app::makeCheckRunner(state, folder, reference, prompter,
+                                                  [&findingsDialog](const QStringList& lines) {
+                                                      findingsDialog.showFindings(lines);
+                                                  });
+    transmit::ui::TransmitDialog transmitDialog(folder.path(QStringLiteral("invio")), &mainWindow);
+    app::TransmissionEngine transmission(
+        state, folder, startup.installation(), reference, *checkRunner, prompter,
+        [&transmitDialog](int maximum) { transmitDialog.setProgressRange(maximum); },
+        [&transmitDialog](int position) { transmitDialog.setProgress(position); });
+    transmitDialog.setBuilder(&transmission.builder());
+    auto& shellHooks = mainWindow.logic().hooks();
+    shellHooks.runChecks = [&checkRunner] { return checkRunner->RunChecks(); };
+    shellHooks.blockingErrors = [&checkRunner] { return checkRunner->BlockingErrors(); };
+    shellHooks.openTransmission = [&] {
+        // A run that stopped on an unreadable table has shown why; there is nothing to build from.
+        if (!checkRunner->lastRunFailed())
+            transmitDialog.exec();
+    };
+    mainWindow.logic().hooks().backupArchive = [&archive] { archive.backup(); };
+    mainWindow.logic().hooks().restoreArchive = [&archive] { archive.restore(); };
+    mainWindow.updateCommands();
+
+    if (!startup.openReferenceDatabase()) {
+        splash->close();
+        return 1;
+    }
+
+    mainWindow.setStartup(&startup);
+    mainWindow.setSplash(splash);
+    // Start from the whole screen, so that the window fills it even where no window manager
+    // honours the maximized state.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainWindow.setGeometry(screen->availableGeometry());
+    mainWindow.showMaximized();
     return QApplication::exec();
 }

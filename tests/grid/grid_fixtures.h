@@ -1,17 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QStringList>
-#include <ostream>
-#include <vector>
 
 #include "grid/workbook.h"
 #include "grid/workbook_listener.h"
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace gridtest {
 

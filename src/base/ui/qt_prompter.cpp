@@ -61,10 +61,22 @@ QString QtPrompter::displayText(const QString& text)
     return shown;
 }
 
+namespace {
+
+/// The program's messages have their own line breaks; a wider box keeps Qt from breaking
+/// their lines a second time.
+void widen(QMessageBox& box)
+{
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 36em; }"));
+}
+
+} // namespace
+
 void QtPrompter::message(const QString& text, Icon icon, const QString& caption)
 {
     QMessageBox box(toBoxIcon(icon), applicationCaption(caption), displayText(text), QMessageBox::Ok,
                     m_parent);
+    widen(box);
     box.exec();
 }
 
@@ -73,6 +85,7 @@ Prompter::Answer QtPrompter::ask(const QString& caption, const QString& text, Ic
 {
     QMessageBox box(toBoxIcon(icon), applicationCaption(caption), displayText(text), QMessageBox::NoButton,
                     m_parent);
+    widen(box);
     for (const Answer answer : buttons)
         box.addButton(toButton(answer));
     box.setDefaultButton(toButton(defaultAnswer));

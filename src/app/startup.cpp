@@ -1,0 +1,100 @@
+#include "app/startup.h"
+
+#include <utility>
+
+#include "app/main_window_logic.h"
+#include "app/shell_texts.h"
+#include "app/shell_view.h"
+#include "base/error.h"
+#include "store/contract_info.h"
+#include "store/entity_settings.h"
+
+namespace app {
+
+namespace {
+
+constexpr int GENERAL_FORM_NODE = 1;
+constexpr int GENERAL_FORM = 1;
+
+} // namespace
+
+Startup::Startup(base::Prompter& prompter, store::SurveyState& state, const base::ProgramFolder& folder,
+                 Hooks hooks)
+    : m_prompter(prompter)
+    , m_state(state)
+    , m_folder(folder)
+    , m_hooks(std::move(hooks))
+{
+}
+
+bool Startup::loadSettings(const QDate& today)
+{
+    try {
+        m_installation = store::InstallationSettings::load(m_folder);
+    } catch (const base::Error& e) {
+        m_prompter.message(e.userText(), base::Prompter::Icon::Error);
+        return false;
+    }
+    try {
+        store::LoadEntitySettings(m_state, m_folder, m_installation, today);
+    } catch (const base::Error& e) {
+        // The values are loaded all the same; the user learns that the folder is not writable.
+        m_prompter.message(e.userText(), base::Prompter::Icon::Error);
+    }
+    store::LoadContractInfo(m_state, m_folder);
+    return true;
+}
+
+bool Startup::openReferenceDatabase()
+{
+    if (!m_hooks.openReferenceDatabase)
+        return true;
+    try {
+        m_hooks.openReferenceDatabase();
+    } catch (const base::Error& e) {
+        m_prompter.message(e.userText(), base::Prompter::Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+void Startup::firstShow(MainWindowLogic& logic, ShellView& view, const QDate& today)
+{
+    if (m_state.text(QStringLiteral("TIPOENTE")).isEmpty()) {
+        m_prompter.message(texts::classifyEntityMessage());
+        view.selectTreeNode(GENERAL_FORM_NODE);
+        logic.treeActivated(GENERAL_FORM_NODE);
+    }
+
+    const QDate lastOffered = m_state.date(QStringLiteral("DATE"));
+    m_state.setDate(QStringLiteral("DATE"), today);
+    if (lastOffered != today && m_hooks.askUpdateCheck && m_hooks.openWebUpdate) {
+        if (m_hooks.askUpdateCheck())
+            m_hooks.openWebUpdate();
+    }
+}
+
+void Startup::activated(MainWindowLogic& logic, ShellView& view, const QDate& today)
+{
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
+    // The general form may already be shown (unclassified entity); the panel must not cover it.
+    if (!logic.anyItemShown())
+        view.showInformationPanel();
+
+    const LoginResult result = m_hooks.login ? m_hooks.login() : LoginResult::Succeeded;
+    if (result == LoginResult::Failed) {
+        view.closeMainWindow();
+        return;
+    }
+    if (result == LoginResult::SucceededMustChangePassword && m_hooks.changePassword)
+        m_hooks.changePassword();
+    m_loggedIn = true;
+
+    view.showStatus(m_state.text(QStringLiteral("ENTE")), today);
+    if (m_state.text(QStringLiteral("ENTE")).isEmpty())
+        logic.openItem(GENERAL_FORM);
+}
+
+} // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+namespace checks {
+
+/// One line of the findings list. A blocking finding stops the transmission unless the
+/// user insists; a report finding (tables 18, 19, 20) bars the report data.
+struct Finding
+{
+    QString text;
+    bool blocking = false;
+    bool report = false;
+
+    friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+using Findings = std::vector<Finding>;
+
+} // namespace checks

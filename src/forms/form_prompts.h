@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include "base/program_folder.h"
+#include "base/prompter.h"
+
+namespace forms {
+
+/// Texts and small flows that the four forms share.
+
+/// The contract name every report of the forms carries.
+QString reportContractName();
+
+/// Shows the problems of a check, under their heading, when there are any.
+void showProblemList(base::Prompter& prompter, const QString& problems);
+
+/// The closing question of the S.I. forms (Yes / No).
+QString siFormsSaveQuestion();
+
+/// Asks a question with the caption "Attenzione" and the question icon.
+base::Prompter::Answer askAttention(base::Prompter& prompter, const QString& text,
+                                    QList<base::Prompter::Answer> buttons);
+
+/// "Visualizza Lista Codici": tells which codes count, then gives the path of the code
+/// list "ListaIstituzioni.xls" of the program folder, for the desktop to open.
+QString prepareCodeList(base::Prompter& prompter, const base::ProgramFolder& folder);
+
+/// The help file of the forms' guidance, with its topic for a form ("pi1").
+struct HelpTopic
+{
+    QString file;
+    int context = 0;
+};
+HelpTopic helpTopic(const base::ProgramFolder& folder, const QString& formName);
+
+} // namespace forms

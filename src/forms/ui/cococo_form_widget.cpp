@@ -1,0 +1,188 @@
+#include "forms/ui/cococo_form_widget.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+#include "forms/form_values.h"
+#include "forms/report.h"
+#include "forms/ui/form_palette.h"
+#include "forms/ui/number_box.h"
+
+namespace forms::ui {
+
+namespace {
+
+QLabel* warningLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, palette::warning());
+    label->setPalette(p);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+CoCoCoFormWidget::CoCoCoFormWidget(store::SurveyState& state, const base::ProgramFolder& folder,
+                                   base::Prompter& prompter, QWidget* parent)
+    : FormWidget(parent)
+    , m_folder(folder)
+    , m_logic(state, folder, prompter)
+{
+    setObjectName(QStringLiteral("TdlgDetailCoCoCo"));
+    QToolButton* save = addToolButton(QStringLiteral("btnSalva"), QStringLiteral("Salva"),
+                                      QStringLiteral("Salva modifiche"), QStyle::SP_DialogSaveButton);
+    setSaveButton(save);
+    addToolSeparator();
+    QToolButton* printButton = addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Stampa"),
+                                             QStringLiteral("Stampa prospetto"), QStyle::SP_FileDialogContentsView);
+    addToolSeparator();
+    QToolButton* closeButton = addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Chiudi"),
+                                             QStringLiteral("Chiudi prospetto"), QStyle::SP_DialogCloseButton);
+    connect(save, &QToolButton::clicked, this, [this] { this->save(); });
+    connect(printButton, &QToolButton::clicked, this, &CoCoCoFormWidget::print);
+    connect(closeButton, &QToolButton::clicked, this, &CoCoCoFormWidget::closeForm);
+
+    addBar(QStringLiteral("                    Gestione Dati CO.CO.CO"), QColor(0xFF, 0xFF, 0x00), Qt::black);
+    addBar(QStringLiteral("COMPARTO REGIONI ED AUTONOMIE LOCALI"), palette::teal(), palette::legendText());
+    addBar(QStringLiteral("Questo quadro va compilato se la domanda 6. nella \"S.I. 1 - Generale\" ha valore positivo"),
+           palette::olive(), palette::legendText(), true);
+
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(2, 260);
+    int row = 0;
+    auto* head = new QLabel(QStringLiteral("Valori"), page);
+    QFont bold = head->font();
+    bold.setBold(true);
+    head->setFont(bold);
+    grid->addWidget(head, row++, 1, Qt::AlignCenter);
+
+    for (int i = 0; i < CoCoCoFormLogic::WARNING_COUNT; ++i)
+        m_warnings[std::size_t(i)] = warningLabel(QStringLiteral("Warning") + QString::number(i + 1), page);
+
+    // Where each warning stands: beside groups 1, 3 and 5, under question 2, above question 4.
+    const int firstBoxOfGroup[] = {1, 4, 5, 9, 10};
+    const int lastBoxOfGroup[] = {3, 4, 8, 9, 12};
+    for (int g = 0; g < 5; ++g) {
+        if (g == 3)
+            grid->addWidget(m_warnings[3], row++, 0, 1, 3);
+        const int top = row;
+        for (int b = firstBoxOfGroup[g]; b <= lastBoxOfGroup[g]; ++b) {
+            const CoCoCoFormLogic::Box& def = CoCoCoFormLogic::boxes()[std::size_t(b - 1)];
+            auto questionLabel = [&] {
+                auto* question = new QLabel(def.heading, page);
+                question->setWordWrap(true);
+                question->setFont(bold);
+                return question;
+            };
+            QLabel* left = nullptr;
+            if (def.label.isEmpty()) {
+                left = questionLabel();
+            } else {
+                if (!def.heading.isEmpty())
+                    grid->addWidget(questionLabel(), row++, 0, 1, 2);
+                left = new QLabel(QStringLiteral("        ") + def.label, page);
+            }
+            auto* box = new NumberBox(page);
+            box->setObjectName(def.control);
+            box->setMaxChars(CoCoCoFormLogic::MAX_LENGTH);
+            box->setFixedWidth(120);
+            m_boxes[std::size_t(b - 1)] = box;
+            connect(box, &NumberBox::valueEdited, this, [this, b](double value) { edited(b, value); });
+            grid->addWidget(left, row, 0);
+            grid->addWidget(box, row++, 1);
+        }
+        if (g == 0 || g == 2 || g == 4)
+            grid->addWidget(m_warnings[std::size_t(g)], top, 2, row - top, 1);
+        if (g == 1)
+            grid->addWidget(m_warnings[1], row++, 0, 1, 3);
+    }
+    addPage(QStringLiteral("S.I. 1 CoCoCo"), page, false);
+    hidePageButtons();
+    refreshSaveButton();
+}
+
+void CoCoCoFormWidget::load()
+{
+    scrollToTop(0);
+    m_logic.open();
+    for (int b = 1; b <= CoCoCoFormLogic::COUNT; ++b) {
+        NumberBox* box = m_boxes[std::size_t(b - 1)];
+        box->setValue(double(m_logic.value(b)));
+        box->setEnabled(m_logic.inputEnabled());
+    }
+    showWarnings();
+    refreshSaveButton();
+}
+
+bool CoCoCoFormWidget::save()
+{
+    const int before = m_logic.saveCount();
+    const bool written = m_logic.save();
+    refreshSaveButton();
+    if (m_logic.saveCount() != before)
+        emit saved();
+    return written;
+}
+
+void CoCoCoFormWidget::discard()
+{
+    m_logic.discard();
+    refreshSaveButton();
+}
+
+void CoCoCoFormWidget::edited(int box, double value)
+{
+    m_logic.setValue(box, storedInteger(value));
+    showWarnings();
+    refreshSaveButton();
+}
+
+void CoCoCoFormWidget::showWarnings()
+{
+    for (int i = 1; i <= CoCoCoFormLogic::WARNING_COUNT; ++i) {
+        QLabel* label = m_warnings[std::size_t(i - 1)];
+        const std::optional<QString> text = m_logic.warning(i);
+        label->setText(text.value_or(QString()));
+        label->setVisible(text.has_value());
+    }
+}
+
+void CoCoCoFormWidget::tick()
+{
+    m_flash = !m_flash;
+    for (QLabel* label : m_warnings) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, m_flash ? palette::warning() : palette::grey());
+        label->setPalette(p);
+    }
+}
+
+void CoCoCoFormWidget::print()
+{
+    const std::optional<Report> report = m_logic.print();
+    if (report)
+        showPreview(renderReport(m_folder, *report));
+}
+
+void CoCoCoFormWidget::closeForm()
+{
+    const int before = m_logic.saveCount();
+    const bool closes = m_logic.close();
+    refreshSaveButton();
+    if (m_logic.saveCount() != before)
+        emit saved();
+    if (closes)
+        emit closed();
+}
+
+} // namespace forms::ui

@@ -1,0 +1,190 @@
+#include "forms/ui/si1a_conv_form_widget.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "forms/ui/field_editors.h"
+#include "forms/ui/form_line_edit.h"
+#include "forms/ui/form_palette.h"
+#include "forms/ui/radio_group.h"
+
+namespace forms::ui {
+
+namespace {
+
+QLabel* redLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, palette::warning());
+    label->setPalette(p);
+    return label;
+}
+
+} // namespace
+
+Si1aConvFormWidget::Si1aConvFormWidget(store::SurveyState& state, const base::ProgramFolder& folder,
+                                       base::Prompter& prompter, QWidget* parent)
+    : FormWidget(parent)
+    , m_folder(folder)
+    , m_logic(state, folder, prompter)
+    , m_editors(new FieldEditors(this))
+{
+    setObjectName(QStringLiteral("TdlgDetailSI_1A_CONV"));
+    QToolButton* save = addToolButton(QStringLiteral("btnSalva"), QStringLiteral("Salva"),
+                                      QStringLiteral("Salva modifiche"), QStyle::SP_DialogSaveButton);
+    setSaveButton(save);
+    addToolSeparator();
+    QToolButton* printButton = addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Stampa"),
+                                             QStringLiteral("Stampa prospetto"), QStyle::SP_FileDialogContentsView);
+    addToolSeparator();
+    QToolButton* closeButton = addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Chiudi"),
+                                             QStringLiteral("Chiudi prospetto"), QStyle::SP_DialogCloseButton);
+    connect(save, &QToolButton::clicked, this, [this] { this->save(); });
+    connect(printButton, &QToolButton::clicked, this, &Si1aConvFormWidget::print);
+    connect(closeButton, &QToolButton::clicked, this, &Si1aConvFormWidget::closeForm);
+
+    addBar(QStringLiteral("                                       I campi in giallo sono obbligatori"),
+           palette::olive(), palette::legendText(), true);
+
+    for (int n = 1; n <= Si1aConvFormLogic::PAGE_COUNT; ++n)
+        addPage(Si1aConvFormLogic::pages()[std::size_t(n - 1)].title, buildPage(n));
+
+    connect(m_editors, &FieldEditors::choiceEdited, this, [this](const QString& key, int index) {
+        m_logic.setChoice(key, index);
+        refresh();
+    });
+    connect(m_editors, &FieldEditors::textEdited, this, [this](const QString& key, const QString& text) {
+        m_logic.setText(key, text);
+        refresh();
+    });
+    refreshSaveButton();
+}
+
+QWidget* Si1aConvFormWidget::buildPage(int n)
+{
+    const Si1aConvFormLogic::Page& page = Si1aConvFormLogic::pages()[std::size_t(n - 1)];
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
+    grid->setColumnStretch(0, 1);
+    grid->setVerticalSpacing(4);
+    int row = 0;
+    for (const FieldDef& field : page.fields) {
+        if (field.key == Si1aConvFormLogic::leadCodeKey(n)) {
+            auto* label = new QLabel(field.label, content);
+            label->setWordWrap(true);
+            grid->addWidget(label, row, 0);
+            auto* box = new QWidget(content);
+            auto* line = new QHBoxLayout(box);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(m_editors->create(field, box));
+            auto* codes = new QPushButton(QStringLiteral("Vis. Codici"), box);
+            connect(codes, &QPushButton::clicked, this, [this] { openDocument(m_logic.prepareCodeList()); });
+            line->addWidget(codes);
+            grid->addWidget(box, row++, 1, Qt::AlignLeft);
+            continue;
+        }
+        if (!field.heading.isEmpty()) {
+            auto* heading = new QLabel(field.heading, content);
+            QFont f = heading->font();
+            f.setBold(true);
+            heading->setFont(f);
+            grid->addWidget(heading, row++, 0, 1, 3);
+            m_warnings[std::size_t(n - 1)] = redLabel(QStringLiteral("Warning") + QString::number(n),
+                                                      QStringLiteral("E' obbligatorio selezionare tutte le opzioni che seguono:"),
+                                                      content);
+            grid->addWidget(m_warnings[std::size_t(n - 1)], row++, 0, 1, 3);
+            FieldDef plain = field;
+            plain.heading.clear();
+            m_editors->addRow(plain, grid, row, content);
+        } else {
+            m_editors->addRow(field, grid, row, content);
+        }
+        RadioGroup* group = m_editors->radio(field.key);
+        if (field.key == Si1aConvFormLogic::stipulationKey(n)) {
+            group->setBackground(n == 1 ? palette::required() : palette::optional());
+            if (n == 1) {
+                m_stipulationWarning =
+                    redLabel(QStringLiteral("WWarning1"), QStringLiteral("E' obbligatorio \nselezionare SI o NO"), content);
+                grid->addWidget(m_stipulationWarning, row - 1, 2);
+            }
+        } else {
+            group->setBackground(palette::grey());
+        }
+    }
+    return content;
+}
+
+void Si1aConvFormWidget::load()
+{
+    m_logic.open();
+    m_editors->show(m_logic.values());
+    scrollToTop(1);
+    selectPage(0);
+    m_stipulationWarning->setVisible(m_logic.stipulationWarningVisible());
+    m_editors->radio(Si1aConvFormLogic::stipulationKey(1))
+        ->setBackground(m_logic.stipulationRequired() ? palette::required() : palette::optional());
+    refresh();
+}
+
+void Si1aConvFormWidget::refresh()
+{
+    m_editors->show(m_logic.values());
+    for (int n = 1; n <= Si1aConvFormLogic::PAGE_COUNT; ++n) {
+        m_warnings[std::size_t(n - 1)]->setVisible(m_logic.pageWarningVisible(n));
+        m_editors->text(Si1aConvFormLogic::leadCodeKey(n))
+            ->setBaseColour(m_logic.leadCodeRequired(n) ? palette::required() : palette::optional());
+    }
+    refreshSaveButton();
+}
+
+bool Si1aConvFormWidget::save()
+{
+    const int before = m_logic.saveCount();
+    const bool written = m_logic.save();
+    refreshSaveButton();
+    if (m_logic.saveCount() != before)
+        emit saved();
+    return written;
+}
+
+void Si1aConvFormWidget::discard()
+{
+    m_logic.discard();
+    refreshSaveButton();
+}
+
+void Si1aConvFormWidget::tick()
+{
+    m_flash = !m_flash;
+    for (QLabel* label : m_warnings) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, m_flash ? palette::warning() : palette::grey());
+        label->setPalette(p);
+    }
+}
+
+void Si1aConvFormWidget::print()
+{
+    showPreview(renderReport(m_folder, m_logic.print()));
+}
+
+void Si1aConvFormWidget::closeForm()
+{
+    const int before = m_logic.saveCount();
+    const bool closes = m_logic.close();
+    refreshSaveButton();
+    if (m_logic.saveCount() != before)
+        emit saved();
+    if (closes)
+        emit closed();
+}
+
+} // namespace forms::ui

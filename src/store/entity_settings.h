@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+
+#include "base/program_folder.h"
+#include "store/installation_settings.h"
+#include "store/survey_state.h"
+
+namespace store {
+
+inline QString entitySettingsFileName() { return QStringLiteral("Ente.ini"); }
+
+/// Reads Ente.ini of the program folder into the state; a missing file or key gives the
+/// key's default. On the first run (no INTERNALVERSION) the file first receives the
+/// marker, the initial password of the installation in its hash form, today's dates and
+/// CONSERVA_PASSWORD "1". LAST_PASSWORD_CHANGE and LAST_LOGIN that are absent or not a
+/// date read as today; an absent or unreadable SPOT DATE reads as no date.
+/// Throws base::Error when the first-run values cannot be written; the state is loaded
+/// all the same.
+void LoadEntitySettings(SurveyState& state, const base::ProgramFolder& folder,
+                        const InstallationSettings& installation, const QDate& today = QDate::currentDate());
+
+/// Writes every key of Ente.ini but INTERNALVERSION, section by section in the program's
+/// order, keeping whatever else the file holds. LAST_LOGIN receives `today`; the SPOT
+/// DATE with no date is written as the day zero. Atomic: on failure the old file stays
+/// whole and base::Error("Unable to write to <path>") is thrown.
+void SaveEntitySettings(const SurveyState& state, const base::ProgramFolder& folder,
+                        const QDate& today = QDate::currentDate());
+
+} // namespace store

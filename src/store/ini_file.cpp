@@ -1,0 +1,71 @@
+#include "store/ini_file.h"
+
+// Texts are decoded and encoded by Qt; SimpleIni only sees UTF-8 bytes. Its template
+// code is compiled into the library of the Debian package.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "base/cp1252.h"
+#include "base/error.h"
+
+namespace store {
+
+struct IniFile::Impl
+{
+    CSimpleIniA ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
+};
+
+IniFile::IniFile(QString path)
+    : m_path(std::move(path))
+    , m_impl(std::make_unique<Impl>())
+{
+    m_impl->ini.SetSpaces(false); // "KEY=value", as the Windows settings calls write
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray utf8 = base::decodeUtf8OrCp1252(file.readAll()).toUtf8();
+    m_impl->ini.LoadData(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+IniFile::~IniFile() = default;
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const
+{
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    const char* v = m_impl->ini.GetValue(s.constData(), k.constData(), nullptr);
+    if (!v)
+        return std::nullopt;
+    return QString::fromUtf8(v).trimmed();
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value)
+{
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    // Values live on one line; a line break inside would start a new entry.
+    QString oneLine = value;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray v = oneLine.toUtf8();
+    m_impl->ini.SetValue(s.constData(), k.constData(), v.constData());
+}
+
+void IniFile::save() const
+{
+    const QString failure = QStringLiteral("Unable to write to ") + m_path;
+    std::string text;
+    if (m_impl->ini.Save(text) < 0)
+        throw base::Error(failure);
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw base::Error(failure);
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+        throw base::Error(failure);
+    if (!file.commit())
+        throw base::Error(failure);
+}
+
+} // namespace store

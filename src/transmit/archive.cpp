@@ -1,0 +1,98 @@
+#include "transmit/archive.h"
+
+#include <functional>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "base/error.h"
+#include "base/zip_archive.h"
+#include "store/installation_settings.h"
+
+namespace transmit {
+
+namespace {
+
+QStringList matching(const QDir& dir, const std::function<bool(const QString&)>& accept)
+{
+    QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList paths;
+    for (const QString& name : names) {
+        if (accept(name))
+            paths << dir.filePath(name);
+    }
+    return paths;
+}
+
+} // namespace
+
+QStringList transmissionArchiveFiles(const base::ProgramFolder& folder, const QString& accountFile,
+                                     const QString& reportFile)
+{
+    QStringList files;
+    if (!accountFile.isEmpty())
+        files << accountFile;
+    if (!reportFile.isEmpty())
+        files << reportFile;
+    const QDir dir(folder.dir());
+    files << matching(dir, [](const QString& name) {
+        return name.startsWith(QLatin1Char('t'), Qt::CaseInsensitive) &&
+               name.endsWith(QStringLiteral(".vts"), Qt::CaseInsensitive);
+    });
+    files << matching(dir, [](const QString& name) {
+        return name.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive) &&
+               name.compare(store::InstallationSettings::fileName(), Qt::CaseInsensitive) != 0;
+    });
+    for (const char* name : {"Pi2.dat", "Pi2.idx", "Pi3.dat", "Pi3.idx"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        if (QFileInfo::exists(path))
+            files << path;
+    }
+    return files;
+}
+
+QByteArray entitySettingsWithoutPassword(const QByteArray& enteIni)
+{
+    QByteArray kept;
+    kept.reserve(enteIni.size());
+    bool inLogin = false;
+    qsizetype start = 0;
+    while (start < enteIni.size()) {
+        qsizetype end = enteIni.indexOf('\n', start);
+        end = end < 0 ? enteIni.size() : end + 1;
+        const QByteArray line = enteIni.mid(start, end - start);
+        const QByteArray trimmed = line.trimmed();
+        bool drop = false;
+        if (trimmed.startsWith('[')) {
+            const qsizetype close = trimmed.indexOf(']');
+            inLogin = close > 0 && trimmed.mid(1, close - 1).trimmed().toUpper() == "LOGIN";
+        } else if (inLogin) {
+            const qsizetype eq = trimmed.indexOf('=');
+            drop = eq > 0 && trimmed.left(eq).trimmed().toUpper() == "PASSWORD";
+        }
+        if (!drop)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
+int writeTransmissionArchive(const QString& archivePath, const QStringList& files)
+{
+    base::ZipWriter zip(archivePath, 9);
+    for (const QString& path : files) {
+        const QString name = QFileInfo(path).fileName();
+        if (name.compare(QStringLiteral("Ente.ini"), Qt::CaseInsensitive) == 0) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw base::Error(QStringLiteral("Impossibile leggere il file ") + path);
+            zip.addData(name, entitySettingsWithoutPassword(file.readAll()));
+        } else {
+            zip.addFile(name, path);
+        }
+    }
+    return zip.commit();
+}
+
+} // namespace transmit

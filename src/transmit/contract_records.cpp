@@ -1,0 +1,87 @@
+#include "transmit/contract_records.h"
+
+#include <vector>
+
+#include "transmit/record_builder.h"
+
+namespace transmit {
+
+namespace {
+
+struct SectionRows
+{
+    int first;
+    int last;
+    const char* code;
+};
+
+struct SiciTable
+{
+    const char* file;
+    const char* type;
+    const char* error;
+    std::vector<SectionRows> sections; // rows between sections are never read
+};
+
+bool writeTable(WriterContext& ctx, const WorkbookLoader& load, const SiciTable& t)
+{
+    const std::unique_ptr<CellSource> sheet = load(QString::fromLatin1(t.file));
+    for (const SectionRows& s : t.sections) {
+        for (int row = s.first; row <= s.last; ++row) {
+            const QString tag = sheet->text(row, 3);
+            const bool date = tag == u"DATE";
+            const QString answer = (date ? sheet->formattedText(row, 5) : sheet->text(row, 5)).trimmed();
+            RecordBuilder r(QString::fromLatin1(t.type));
+            r.blanks(4)
+                .literal(s.code)
+                .blanks(2)
+                .literal(sheet->text(row, 2).trimmed().mid(3, 3))
+                .text(tag, 5)
+                .text(answer, 1500)
+                .blanks(2726)
+                .literal("X");
+            if (r.length() != ACCOUNT_RECORD_LENGTH) {
+                ctx.prompter.message(QString::fromLatin1(t.error) + QString::number(row));
+                return false;
+            }
+            if (!answer.isEmpty())
+                ctx.out.writeLine(r.record());
+        }
+    }
+    const std::pair<const char*, int> blocks[] = {{"209", 65}, {"127", 73}};
+    for (const auto& [number, firstRow] : blocks) {
+        QString note;
+        for (int row = firstRow; row < firstRow + 6; ++row)
+            note += sheet->text(row, 4).trimmed();
+        if (note.trimmed().isEmpty())
+            continue;
+        RecordBuilder r(QString::fromLatin1(t.type));
+        r.blanks(4).literal("INF").blanks(2).literal(number).literal(" NOTE").text(note, 1500).blanks(2726).literal("X");
+        ctx.out.writeLine(r.record());
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteContractInfoRecords(WriterContext& ctx, const WorkbookLoader& load)
+{
+    if (!ctx.state.tabcompSelected(16))
+        return true;
+    const SiciTable managers{"TabSici1.vts",
+                             "D43MNF",
+                             "Errore in SICI(1) - riga: ",
+                             {{11, 15, "GEN"}, {19, 26, "LEG"}, {30, 40, "ORG"}, {44, 50, "PRD"}, {54, 57, "CPL"}}};
+    const SiciTable staff{"TabSici2.vts",
+                          "D43MND",
+                          "Errore in SICI(2) - riga: ",
+                          {{11, 15, "GEN"},
+                           {19, 26, "LEG"},
+                           {30, 37, "ORG"},
+                           {40, 45, "PEO"},
+                           {49, 54, "PRD"},
+                           {58, 60, "CPL"}}};
+    return writeTable(ctx, load, managers) && writeTable(ctx, load, staff);
+}
+
+} // namespace transmit

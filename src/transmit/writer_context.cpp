@@ -1,0 +1,1 @@
+#include "transmit/writer_context.h"

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/main_window_logic.h"
+#include "app/shell_texts.h"
+#include "app/ui/index_panel.h"
+#include "app/ui/information_panel.h"
+#include "app/ui/main_window.h"
+#include "store/catalogue.h"
+#include "support/temp_program_folder.h"
+
+using app::ui::MainWindow;
+
+namespace {
+
+class MainWindowUi : public ::testing::Test
+{
+protected:
+    testsupport::TempProgramFolder folder;
+    store::SurveyState state;
+    MainWindow window{state, folder.folder()};
+
+    QAction* tool(const char* name) const
+    {
+        return window.toolBar()->findChild<QAction*>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(MainWindowUi, TheTreeHoldsTheCatalogueFullyExpanded)
+{
+    QTreeWidget* tree = window.indexPanel().tree();
+    EXPECT_EQ(tree->objectName(), QStringLiteral("TreeView2"));
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+
+    QList<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        nodes << *it;
+    const auto& expected = store::catalogue::treeNodes();
+    ASSERT_EQ(nodes.size(), 31);
+    ASSERT_EQ(expected.size(), 31u);
+    for (int i = 0; i < 31; ++i) {
+        SCOPED_TRACE(i);
+        const store::TreeNode& node = expected[static_cast<std::size_t>(i)];
+        EXPECT_EQ(nodes[i]->text(0), node.caption);
+        EXPECT_EQ(nodes[i]->parent() == nullptr, node.level == 0);
+        EXPECT_EQ(nodes[i]->childCount() > 0, node.folder);
+        if (node.folder) {
+            EXPECT_TRUE(nodes[i]->isExpanded());
+        }
+        EXPECT_FALSE(nodes[i]->icon(0).isNull());
+    }
+    EXPECT_EQ(nodes[9]->text(0), QStringLiteral("Tab 1E (per Sanità)"));
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 6);
+    EXPECT_EQ(tree->topLevelItem(1)->childCount(), 19);
+    EXPECT_EQ(tree->topLevelItem(2)->childCount(), 3);
+}
+
+TEST_F(MainWindowUi, TheToolbarHasItsButtonsInOrder)
+{
+    struct Button
+    {
+        const char* name;
+        QString caption; // empty: an icon-only button
+        QString hint;
+    };
+    const Button buttons[] = {
+        {"btnRipristinaTabelle", QStringLiteral("Ripristina Tabelle Corrotte"), {}},
+        {"btnIndex", {}, QStringLiteral("Visualizza indice tabelle")},
+        {"btnFull", {}, QStringLiteral("Tabella a tutto schermo")},
+        {"btnSegn", QStringLiteral("Segnalazioni e Incongruenze"), {}},
+        {"btnSalvataggio", QStringLiteral("Salvataggio archivi"), {}},
+        {"btnRipristino", QStringLiteral("Ripristino archivi"), {}},
+        {"btnTrasmissione", QStringLiteral("Creazione file trasmissione"), {}},
+        {"btnCalc", QStringLiteral("Calcolatrice"), {}},
+        {"btnManuale", QStringLiteral("Manuale d'Uso"), {}},
+        {"btnAbout", QStringLiteral("Informazioni su ..."), {}},
+        {"btnFine", QStringLiteral("Fine programma"), {}},
+    };
+    QList<QAction*> actions;
+    for (QAction* a : window.toolBar()->actions()) {
+        if (!a->isSeparator())
+            actions << a;
+    }
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(buttons)));
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const Button& b = buttons[i];
+        SCOPED_TRACE(b.name);
+        QAction* a = actions[static_cast<qsizetype>(i)];
+        EXPECT_EQ(a->objectName(), QString::fromLatin1(b.name));
+        auto* button = qobject_cast<QToolButton*>(window.toolBar()->widgetForAction(a));
+        ASSERT_TRUE(button);
+        if (b.caption.isEmpty()) {
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            EXPECT_EQ(a->toolTip(), b.hint);
+        } else {
+            EXPECT_EQ(a->text(), b.caption);
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        }
+    }
+    // Engines that come with their own parts are shown but disabled.
+    for (const char* later : {"btnRipristinaTabelle", "btnSegn", "btnSalvataggio", "btnRipristino", "btnTrasmissione"})
+        EXPECT_FALSE(tool(later)->isEnabled()) << later;
+    for (const char* ready : {"btnIndex", "btnFull", "btnCalc", "btnManuale", "btnAbout", "btnFine"})
+        EXPECT_TRUE(tool(ready)->isEnabled()) << ready;
+    EXPECT_FALSE(window.indexPanel().transmissionButton()->isEnabled());
+    EXPECT_EQ(window.indexPanel().transmissionButton()->text(), QStringLiteral(" &Creazione File da Trasmettere"));
+}
+
+TEST_F(MainWindowUi, PluggedInEnginesEnableTheirCommands)
+{
+    int checks = 0;
+    window.logic().hooks().runChecks = [&checks] {
+        ++checks;
+        return false;
+    };
+    window.updateCommands();
+    EXPECT_TRUE(tool("btnSegn")->isEnabled());
+    EXPECT_TRUE(window.indexPanel().checksButton()->isEnabled());
+    EXPECT_FALSE(tool("btnTrasmissione")->isEnabled());
+    tool("btnSegn")->trigger();
+    window.indexPanel().checksButton()->click();
+    EXPECT_EQ(checks, 2);
+}
+
+TEST_F(MainWindowUi, IndexAndFullScreenButtonsFollowTheMenuItem)
+{
+    window.show();
+    EXPECT_FALSE(window.isIndexHidden());
+    EXPECT_TRUE(tool("btnIndex")->isChecked());
+
+    tool("btnFull")->trigger();
+    EXPECT_TRUE(window.isIndexHidden());
+    EXPECT_FALSE(window.indexPanel().isVisible());
+    EXPECT_FALSE(tool("btnIndex")->isChecked());
+    EXPECT_TRUE(tool("btnFull")->isChecked());
+
+    QAction* hideIndex = nullptr;
+    for (QAction* a : window.findChildren<QAction*>()) {
+        if (a->text() == QStringLiteral("Nascondi indice"))
+            hideIndex = a;
+    }
+    ASSERT_TRUE(hideIndex);
+    EXPECT_TRUE(hideIndex->isChecked());
+    hideIndex->trigger(); // unchecks
+    EXPECT_TRUE(window.indexPanel().isVisible());
+    EXPECT_TRUE(tool("btnIndex")->isChecked());
+    EXPECT_FALSE(tool("btnFull")->isChecked());
+}
+
+TEST_F(MainWindowUi, TheStatusBarHasThreePanels)
+{
+    const QList<QLabel*> panels = window.statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 3);
+    EXPECT_EQ(panels[0]->width(), 160);
+    EXPECT_EQ(panels[1]->width(), 80);
+    EXPECT_EQ(panels[2]->width(), 300);
+    window.showStatus(QStringLiteral("COMUNE DI PROVA"), QDate(2017, 3, 20));
+    EXPECT_EQ(panels[1]->text(), QStringLiteral("20/03/2017"));
+    EXPECT_EQ(panels[2]->text(), QStringLiteral("AMM.NE/ENTE: COMUNE DI PROVA"));
+}
+
+TEST_F(MainWindowUi, ADoubleClickedTableFillsTheWorkAreaUntilClosed)
+{
+    window.resize(1200, 800);
+    window.show();
+    window.showInformationPanel();
+    emit window.indexPanel().nodeActivated(8);
+
+    EXPECT_EQ(window.logic().currentItem(), 5);
+    EXPECT_FALSE(window.informationPanel().isVisible());
+    QWidget* table = window.workArea()->findChild<QWidget*>(QStringLiteral("FormTab"));
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->geometry(), window.workArea()->rect());
+
+    table->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    EXPECT_EQ(window.logic().currentItem(), app::MainWindowLogic::NO_ITEM);
+    EXPECT_TRUE(window.informationPanel().isVisible());
+    EXPECT_FALSE(table->isVisible());
+}
+
+TEST_F(MainWindowUi, TheInformationPanelCentresItsHeadingOnResize)
+{
+    app::ui::InformationPanel& panel = window.informationPanel();
+    window.show();
+    window.showInformationPanel();
+    int lastWidth = 0;
+    for (int width : {1200, 1600}) {
+        window.resize(width, 800);
+        QApplication::processEvents();
+        EXPECT_NE(panel.width(), lastWidth);
+        lastWidth = panel.width();
+        QLabel* heading = panel.headingLabel();
+        EXPECT_GT(heading->width(), 300);
+        EXPECT_EQ(heading->x(), (panel.width() - heading->width()) / 2);
+        EXPECT_EQ(panel.secondCircularLabel()->x(), panel.firstCircularLabel()->x());
+    }
+    EXPECT_TRUE(panel.headingLabel()->text().startsWith(QStringLiteral("IL MONITORAGGIO DELLA SPESA DEL PERSONALE\n")));
+    EXPECT_TRUE(panel.firstCircularLabel()->text().contains(QStringLiteral("Circolare n. 14 del 17 marzo 2017")));
+}
+
+TEST_F(MainWindowUi, TheCaptionNamesTheSurveyYear)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Conto Annuale - Esercizio 2016"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

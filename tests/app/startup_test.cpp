@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/main_window_logic.h"
+#include "app/shell_texts.h"
+#include "app/startup.h"
+#include "base/error.h"
+#include "fake_windows.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_program_folder.h"
+
+using app::MainWindowLogic;
+using app::Startup;
+using apptest::FakeItemWindow;
+using apptest::FakeShellView;
+using apptest::FakeTableWindow;
+
+namespace {
+
+const QDate TODAY(2017, 3, 20);
+
+/// One run of the program on a program folder: the start-up steps as the windows call
+/// them, with the login and the update prompt scripted.
+struct ProgramRun
+{
+    QStringList journal;
+    testsupport::ScriptedPrompter prompter;
+    store::SurveyState state;
+    FakeShellView view{journal};
+    FakeTableWindow table{journal};
+    FakeItemWindow general{QStringLiteral("general"), journal};
+    MainWindowLogic logic;
+    Startup startup;
+    Startup::LoginResult loginResult = Startup::LoginResult::Succeeded;
+    bool updateAnswer = false;
+    int updatePrompts = 0;
+    int webUpdates = 0;
+    int passwordChanges = 0;
+
+    explicit ProgramRun(const base::ProgramFolder& folder)
+        : logic(prompter, state, folder, view, table, {{1, &general}})
+        , startup(prompter, state, folder, hooks())
+    {
+    }
+
+    Startup::Hooks hooks()
+    {
+        Startup::Hooks h;
+        h.askUpdateCheck = [this] {
+            ++updatePrompts;
+            return updateAnswer;
+        };
+        h.openWebUpdate = [this] { ++webUpdates; };
+        h.login = [this] {
+            journal << QStringLiteral("login");
+            return loginResult;
+        };
+        h.changePassword = [this] { ++passwordChanges; };
+        return h;
+    }
+
+    /// Start-up up to the first activation; the way the window program runs it.
+    void start(const QDate& today)
+    {
+        ASSERT_TRUE(startup.loadSettings(today));
+        startup.firstShow(logic, view, today);
+        startup.activated(logic, view, today);
+    }
+};
+
+void writeEnteIni(const testsupport::TempProgramFolder& folder, const QString& tipoente, const QString& ente)
+{
+    folder.writeFile(QStringLiteral("Ente.ini"),
+                     (QStringLiteral("[REGISTRAZIONE]\nINTERNALVERSION=2004567\n[ENTEINI]\nTIPOENTE=") + tipoente +
+                      QStringLiteral("\nENTE=") + ente + QStringLiteral("\n"))
+                         .toUtf8());
+}
+
+TEST(Startup, AnUnclassifiedEntityIsAskedToFillTheGeneralFormBeforeTheLogin)
+{
+    testsupport::TempProgramFolder folder;
+    writeEnteIni(folder, {}, {});
+    ProgramRun run(folder.folder());
+    run.start(TODAY);
+
+    ASSERT_FALSE(run.prompter.shown().empty());
+    EXPECT_EQ(run.prompter.shown()[0].text, app::texts::classifyEntityMessage());
+    EXPECT_EQ(run.view.selectedNode, 1);
+    EXPECT_EQ(run.logic.currentItem(), 1);
+    // Opened once, before the login; the login does not open it again.
+    EXPECT_EQ(run.general.loads, 1);
+    EXPECT_LT(run.journal.indexOf(QStringLiteral("general.load")), run.journal.indexOf(QStringLiteral("login")));
+    // The panel does not cover the form.
+    EXPECT_FALSE(run.view.panelShown);
+    EXPECT_TRUE(run.general.isShown());
+}
+
+TEST(Startup, AnEntityWithoutANameGetsTheGeneralFormAfterTheLogin)
+{
+    testsupport::TempProgramFolder folder;
+    writeEnteIni(folder, QStringLiteral("1"), {});
+    ProgramRun run(folder.folder());
+    run.start(TODAY);
+
+    EXPECT_TRUE(run.prompter.shown().empty());
+    EXPECT_EQ(run.logic.currentItem(), 1);
+    EXPECT_LT(run.journal.indexOf(QStringLiteral("login")), run.journal.indexOf(QStringLiteral("general.load")));
+    EXPECT_TRUE(run.startup.loggedIn());
+}
+
+TEST(Startup, AClassifiedAndNamedEntityStartsOnTheInformationPanel)
+{
+    testsupport::TempProgramFolder folder;
+    writeEnteIni(folder, QStringLiteral("0"), QStringLiteral("COMUNE DI PROVA"));
+    ProgramRun run(folder.folder());
+    run.start(TODAY);
+
+    EXPECT_EQ(run.logic.currentItem(), MainWindowLogic::NO_ITEM);
+    EXPECT_TRUE(run.view.panelShown);
+    EXPECT_EQ(run.view.ente, QStringLiteral("COMUNE DI PROVA"));
+    EXPECT_EQ(run.view.date, TODAY);
+    EXPECT_EQ(run.general.loads, 0);
+
+    // Only the first activation logs in.
+    run.startup.activated(run.logic, run.view, TODAY);
+    EXPECT_EQ(run.journal.count(QStringLiteral("login")), 1);
+}
+
+TEST(Startup, TheLoginDecidesWhetherTheProgramGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        Startup::LoginResult result;
+        bool closed;
+        int passwordChanges;
+    };
+    const Case cases[] = {
+        {"failed", Startup::LoginResult::Failed, true, 0},
+        {"succeeded", Startup::LoginResult::Succeeded, false, 0},
+        {"expired password", Startup::LoginResult::SucceededMustChangePassword, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempProgramFolder folder;
+        writeEnteIni(folder, QStringLiteral("0"), {});
+        ProgramRun run(folder.folder());
+        run.loginResult = c.result;
+        run.start(TODAY);
+
+        EXPECT_EQ(run.view.closed, c.closed);
+        EXPECT_EQ(run.startup.loggedIn(), !c.closed);
+        EXPECT_EQ(run.passwordChanges, c.passwordChanges);
+        // After a failed login nothing more happens: no status, no general form.
+        EXPECT_EQ(run.journal.contains(QStringLiteral("view.status")), !c.closed);
+        EXPECT_EQ(run.general.loads, c.closed ? 0 : 1);
+    }
+}
+
+TEST(Startup, TheUpdatePromptIsOfferedOncePerDay)
+{
+    testsupport::TempProgramFolder folder;
+    writeEnteIni(folder, QStringLiteral("0"), QStringLiteral("COMUNE DI PROVA"));
+    const QDate nextDay = TODAY.addDays(1);
+    struct Step
+    {
+        QDate day;
+        bool answer;
+        int prompts;
+        int webUpdates;
+    };
+    // First start ever (no date stored), again the same day, then the next day.
+    const Step steps[] = {{TODAY, true, 1, 1}, {TODAY, true, 0, 0}, {nextDay, false, 1, 0}};
+    for (const Step& step : steps) {
+        ProgramRun run(folder.folder());
+        run.updateAnswer = step.answer;
+        run.start(step.day);
+        EXPECT_EQ(run.updatePrompts, step.prompts);
+        EXPECT_EQ(run.webUpdates, step.webUpdates);
+        EXPECT_EQ(run.state.date(QStringLiteral("DATE")), step.day);
+        ASSERT_TRUE(run.logic.closeRequested(step.day));
+    }
+    EXPECT_TRUE(folder.readFile(QStringLiteral("Ente.ini")).contains("DATE=21/03/2017"));
+}
+
+TEST(Startup, WithoutTheWebUpdateThereIsNoUpdatePrompt)
+{
+    testsupport::TempProgramFolder folder;
+    writeEnteIni(folder, QStringLiteral("0"), QStringLiteral("COMUNE DI PROVA"));
+    ProgramRun run(folder.folder());
+    Startup startup(run.prompter, run.state, folder.folder(), {});
+    ASSERT_TRUE(startup.loadSettings(TODAY));
+    startup.firstShow(run.logic, run.view, TODAY);
+    startup.activated(run.logic, run.view, TODAY);
+    EXPECT_TRUE(run.prompter.shown().empty());
+    EXPECT_EQ(run.state.date(QStringLiteral("DATE")), TODAY);
+    EXPECT_TRUE(startup.loggedIn());
+}
+
+TEST(Startup, MissingInstallationSettingsStopTheStart)
+{
+    testsupport::TempProgramFolder tmp;
+    const base::ProgramFolder bare(tmp.folder().dir(), tmp.folder().dir());
+    testsupport::ScriptedPrompter prompter;
+    store::SurveyState state;
+    Startup startup(prompter, state, bare);
+    EXPECT_FALSE(startup.loadSettings(TODAY));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].icon, base::Prompter::Icon::Error);
+    EXPECT_FALSE(QFile::exists(tmp.path(QStringLiteral("Ente.ini"))));
+}
+
+TEST(Startup, AReferenceDatabaseThatCannotOpenIsReported)
+{
+    testsupport::TempProgramFolder folder;
+    testsupport::ScriptedPrompter prompter;
+    store::SurveyState state;
+    Startup::Hooks hooks;
+    hooks.openReferenceDatabase = [] { throw base::Error(QStringLiteral("Archivio ISTITUZ.DAT non leggibile")); };
+    Startup startup(prompter, state, folder.folder(), hooks);
+    EXPECT_FALSE(startup.openReferenceDatabase());
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Archivio ISTITUZ.DAT non leggibile")});
+
+    Startup without(prompter, state, folder.folder());
+    EXPECT_TRUE(without.openReferenceDatabase());
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "base/shipped_files.h"
+#include "cli/cli_app.h"
+#include "support/temp_program_folder.h"
+
+namespace {
+
+struct Result
+{
+    int code;
+    QString out;
+    QString err;
+};
+
+/// Runs the command-line program in this process on `dir`, with the build's program
+/// folder as installation folder.
+Result run(const QString& dir, QStringList args)
+{
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    args.prepend(dir);
+    args.prepend(QStringLiteral("--dir"));
+    const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), outStream, errStream);
+    return {code, out, err};
+}
+
+QStringList lines(const QByteArray& bytes)
+{
+    QStringList all;
+    for (const QString& l : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        if (!l.trimmed().isEmpty())
+            all << l;
+    }
+    return all;
+}
+
+class Cli : public ::testing::Test
+{
+protected:
+    Result cli(std::initializer_list<const char*> words)
+    {
+        QStringList args;
+        for (const char* w : words)
+            args << QString::fromUtf8(w);
+        return run(dir(), args);
+    }
+    QString dir() const { return tmp.folder().dir(); }
+
+    testsupport::TempProgramFolder tmp;
+};
+
+} // namespace
+
+TEST_F(Cli, InitCopiesShippedFilesAndNeverOverwrites)
+{
+    tmp.writeFile(QStringLiteral("Installazione.ini"), "[INSTALLAZIONE]\nInitialPassword=DellEnte\n");
+    const Result r = cli({"init"});
+    EXPECT_EQ(r.code, cli::EXIT_DONE) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Installazione.ini")));
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Installazione.ini")), QByteArray("[INSTALLAZIONE]\nInitialPassword=DellEnte\n"));
+    // Whatever the build ships is now in the folder.
+    const QStringList shipped = QDir(QStringLiteral(CA_TEST_PROGRAM_DIR))
+                                    .entryList(base::shippedFilePatterns(), QDir::Files);
+    for (const QString& name : shipped)
+        EXPECT_TRUE(QFileInfo::exists(tmp.path(name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("Ente.ini"))));
+}
+
+TEST_F(Cli, NewFolderReadsDefaultsAndFirstRunLeavesOnlyTheLoginKeys)
+{
+    ASSERT_EQ(cli({"init"}).code, cli::EXIT_DONE);
+    const Result r = cli({"settings", "get", "TABCOMP"});
+    EXPECT_EQ(r.code, cli::EXIT_DONE);
+    EXPECT_EQ(r.out, QStringLiteral("SSSSSSSSSSSSSSSSSS\n"));
+
+    const QStringList ente = lines(tmp.readFile(QStringLiteral("Ente.ini")));
+    ASSERT_EQ(ente.size(), 7);
+    EXPECT_EQ(ente[1], QStringLiteral("INTERNALVERSION=2004567"));
+    EXPECT_TRUE(ente[3].startsWith(QStringLiteral("PASSWORD=$argon2id$")));
+    EXPECT_TRUE(tmp.readFile(QStringLiteral("SI2.ini")).isEmpty());
+}
+
+TEST_F(Cli, SetWritesThroughTheProgramsSave)
+{
+    ASSERT_EQ(cli({"init"}).code, cli::EXIT_DONE);
+    struct Case
+    {
+        const char* key;
+        const char* typed;
+        const char* fileLine; // as the settings file holds it
+        const char* readBack;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"x2Opt50", "1", "x2Opt50=1", "1", "SI2.ini"},
+        {"xDomanda4", "12,5", "xDomanda4=12,5", "12,5", "SI2.ini"},
+        {"yDomanda4", "1.234,25", "yDomanda4=1234,25", "1234,25", "SI2.ini"},
+        {"xDomanda9", "0.5", "xDomanda9=0,5", "0,5", "SI2.ini"},
+        {"ENTE", "COMUNE DI ROMA", "ENTE=COMUNE DI ROMA", "COMUNE DI ROMA", "Ente.ini"},
+        {"tipoente", "1", "TIPOENTE=1", "1", "Ente.ini"},
+        {"FILLZERO", "0", "FILLZERO=0", "0", "Ente.ini"},
+        {"DATE", "05/03/2017", "DATE=05/03/2017", "05/03/2017", "Ente.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const Result set = cli({"settings", "set", c.key, c.typed});
+        EXPECT_EQ(set.code, cli::EXIT_DONE) << set.err.toStdString();
+        EXPECT_TRUE(lines(tmp.readFile(QString::fromLatin1(c.file))).contains(QString::fromUtf8(c.fileLine)));
+        EXPECT_EQ(cli({"settings", "get", c.key}).out, QString::fromUtf8(c.readBack) + QLatin1Char('\n'));
+    }
+    // The Ente.ini save wrote every key, the SI2.ini save every key of its own.
+    EXPECT_TRUE(tmp.readFile(QStringLiteral("Ente.ini")).contains("COINTER=-1"));
+    EXPECT_TRUE(tmp.readFile(QStringLiteral("SI2.ini")).contains("x5Opt45=2"));
+}
+
+TEST_F(Cli, PasswordIsStoredHashed)
+{
+    ASSERT_EQ(cli({"settings", "set", "PASSWORD", "Nuova2017!"}).code, cli::EXIT_DONE);
+    EXPECT_FALSE(tmp.readFile(QStringLiteral("Ente.ini")).contains("Nuova2017!"));
+    EXPECT_TRUE(cli({"settings", "get", "PASSWORD"}).out.startsWith(QStringLiteral("$argon2id$")));
+}
+
+TEST_F(Cli, RefusalsExitWithTwoAndAMessage)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"settings", "get", "NONESISTE"}, "Chiave sconosciuta: NONESISTE"},
+        {{"settings", "set", "RB0", "sì"}, "Valore non valido per RB0"},
+        {{"settings", "set", "xDomanda4", "dodici"}, "Valore non valido per xDomanda4"},
+        {{"settings", "set", "DATE", "32/01/2017"}, "Valore non valido per DATE"},
+        {{"settings", "set", "INTERNALVERSION", "1"}, "INTERNALVERSION"},
+        {{"settings"}, "Uso: settings"},
+        {{"sconosciuto"}, "Comando sconosciuto: sconosciuto"},
+    };
+    for (const Case& c : cases) {
+        QStringList args;
+        for (const char* a : c.args)
+            args << QString::fromUtf8(a);
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Result r = run(dir(), args);
+        EXPECT_EQ(r.code, cli::EXIT_ERROR);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(Cli, ExecutableReadsTheEnvironmentFolderAndReportsOnStandardError)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CONTOANNUALE_DIR"), dir());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(CA_TEST_CLI_PATH), {QStringLiteral("settings"), QStringLiteral("set"),
+                                                       QStringLiteral("zDOMANDA6"), QStringLiteral("4")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(tmp.readFile(QStringLiteral("Ente.ini")).contains("zDOMANDA6=4"));
+
+    process.start(QStringLiteral(CA_TEST_CLI_PATH), {QStringLiteral("settings"), QStringLiteral("get")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(process.readAllStandardError().startsWith("Uso: settings"));
+}

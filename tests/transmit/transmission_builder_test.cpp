@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "base/zip_archive.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_program_folder.h"
+#include "transmit/transmission_builder.h"
+
+using namespace transmit;
+using Answer = base::Prompter::Answer;
+
+namespace {
+
+const QDate DAY(2017, 3, 5);
+const QString NOTICE = QStringLiteral(
+    "Attenzione!\rLa funzione che hai attivato è riservata ai clienti aderenti al servizio VELMORA\rdi trasmissione "
+    "dati del Conto Annuale verso la Ragioneria dello Stato.\rSe non si aderisce al servizio l'e-mail sarà "
+    "automaticamente scartata.");
+const QString STOPPED = QStringLiteral("Creazione file interrotta. Rimuovere il problema e riprovare.");
+const QString DONE = QStringLiteral("Creazione file terminata con successo.");
+
+/// Table writers that write one line per account section they are asked for, and can be
+/// told to fail at one section.
+class FakeTables : public TableSectionWriters
+{
+public:
+    bool writeAccountSection(int section, WriterContext& ctx) override
+    {
+        asked.push_back(section);
+        if (section == failAt) {
+            ctx.prompter.message(QStringLiteral("Errore della tabella"));
+            return false;
+        }
+        if (ctx.state.tabcompSelected(section <= 15 ? section : 0))
+            ctx.out.writeLine(QStringLiteral("D%1").arg(section, 2, 10, QLatin1Char('0')));
+        return true;
+    }
+    bool writeReportSection(int section, WriterContext& ctx) override
+    {
+        ctx.out.writeLine(QStringLiteral("D%1 relazione").arg(section));
+        return true;
+    }
+    std::vector<int> asked;
+    int failAt = -1;
+};
+
+struct BuildFixture
+{
+    BuildFixture()
+    {
+        const std::pair<const char*, const char*> values[] = {
+            {"ENTE", "COMUNE DI ROMA"}, {"IGOP", "123"}, {"BELFIORE", "H501"}, {"CODFIS", "1"}, {"PREFTEL", "06"},
+            {"TEL", "1"}, {"PREFFAX", "06"}, {"FAX", "1"}, {"EMAIL", "a@b.it"}, {"VIA", "V"}, {"NUMCIV", "1"},
+            {"CAP", "00100"}, {"CITTA", "ROMA"}, {"PROV", "RM"}, {"COGN1", "A"}, {"NOME1", "B"}, {"E_MAIL1", "c"},
+            {"RESPCOGN", "A"}, {"RESPNOME", "B"}, {"RESPPREFTEL", "06"}, {"RESPTEL", "1"}, {"RESPPREFFAX", "06"},
+            {"RESPFAX", "1"}, {"RESPEMAIL", "r@b.it"}, {"SICI_DataContrIntegrDIRIGENTE", "15/03/2016"},
+            {"SICI_DataContrIntegrNonDIRIGENTE", "15/03/2016"}, {"x1DirigenteGenerale", "1"},
+            {"x1ConvenzioneAltriEnti", "1"}, {"TABCOMP", "SNNNNNNNNNNNNNNNNNNNNN"}};
+        for (const auto& [key, value] : values) {
+            const store::KeyDef* def = store::SurveyState::findKey(QString::fromLatin1(key));
+            state.setValue(*def, store::SurveyState::parseStored(*def, QString::fromUtf8(value)));
+        }
+        installation.transmissionServiceAddress = QStringLiteral("trasmissione@conto-annuale.example");
+        tmp.writeFile(QStringLiteral("Ente.ini"), "[LOGIN]\nPASSWORD=segreto\n");
+        tmp.writeFile(QStringLiteral("Tab1.vts"), "{}");
+    }
+
+    TransmissionBuilder builder()
+    {
+        BuilderServices services;
+        services.entityCode = [this] {
+            const QString igop = state.text(QStringLiteral("IGOP"));
+            if (igop.size() > 2)
+                return igop;
+            prompter.message(QStringLiteral("Inserire il codice IGOP nella maschera di personalizzazione dei dati "
+                                            "dell'Ente."));
+            return QString();
+        };
+        services.institutionName = [](const QString& code) -> std::optional<QString> {
+            if (code.compare(QStringLiteral("H501"), Qt::CaseInsensitive) == 0)
+                return QStringLiteral("ROMA");
+            return std::nullopt;
+        };
+        services.reportBlockingErrors = [this] { return reportBlocking; };
+        services.tables = &tables;
+        services.progress = [this](int p) { progress.push_back(p); };
+        return TransmissionBuilder(state, tmp.folder(), installation, prompter, services);
+    }
+
+    /// Answers the entity-code prompt and the confirmation.
+    void confirm(const QString& code = QStringLiteral("H501"))
+    {
+        prompter.queueInput(code);
+        prompter.queueAnswer(Answer::Yes);
+    }
+
+    QStringList fileLines(const QString& name) const
+    {
+        return QString::fromLatin1(tmp.readFile(name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    store::SurveyState state;
+    store::InstallationSettings installation;
+    testsupport::ScriptedPrompter prompter;
+    testsupport::TempProgramFolder tmp;
+    FakeTables tables;
+    bool reportBlocking = false;
+    std::vector<int> progress;
+};
+
+class Builder : public ::testing::Test, public BuildFixture
+{
+};
+
+} // namespace
+
+TEST_F(Builder, WritesBothFilesAndTheArchive)
+{
+    confirm();
+    TransmissionBuilder b = builder();
+    ASSERT_TRUE(b.build(true, true, DAY)) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompter.texts(), (QStringList{NOTICE, QStringLiteral("Inserire Codice Ente (COD. BELFIORE di 4 caratteri):"),
+                                             QStringLiteral("L'Ente che trasmette è: ROMA.\rE' esatto?"), DONE}));
+    ASSERT_TRUE(b.lastPaths());
+    EXPECT_EQ(b.lastPaths()->accountFile, tmp.path(QStringLiteral("Export_H501_05032017.txt")));
+    EXPECT_EQ(b.lastPaths()->reportFile, tmp.path(QStringLiteral("Export_H501_05032017_relazione.txt")));
+    EXPECT_EQ(b.lastPaths()->archive, tmp.path(QStringLiteral("invio/Export_H501_05032017.zip")));
+
+    const QStringList account = fileLines(QStringLiteral("Export_H501_05032017.txt"));
+    ASSERT_GE(account.size(), 8);
+    EXPECT_EQ(account.mid(0, 4), (QStringList{QStringLiteral("12.05"), QStringLiteral("COMUNE DI ROMA"),
+                                              QStringLiteral("05/03/2017"), QStringLiteral("BEGIN")}));
+    EXPECT_TRUE(account[4].startsWith(QStringLiteral("T26")));
+    EXPECT_TRUE(account[5].startsWith(QStringLiteral("D26")));
+    EXPECT_TRUE(account[6].startsWith(QStringLiteral("T01")));
+    EXPECT_EQ(account[7], QStringLiteral("D01"));
+    EXPECT_EQ(account.last(), QStringLiteral("END"));
+    EXPECT_EQ(account.size(), 9); // only Table 1 is marked compiled
+    EXPECT_TRUE(tmp.readFile(QStringLiteral("Export_H501_05032017.txt")).endsWith("END\r\n"));
+
+    const QStringList report = fileLines(QStringLiteral("Export_H501_05032017_relazione.txt"));
+    EXPECT_EQ(report.size(), 4 + 6 + 1);
+    EXPECT_EQ(report[4].size(), 800);
+
+    QStringList names;
+    for (const auto& e : base::readZip(b.lastPaths()->archive))
+        names << e.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Export_H501_05032017.txt"),
+                                  QStringLiteral("Export_H501_05032017_relazione.txt"), QStringLiteral("Tab1.vts"),
+                                  QStringLiteral("Ente.ini")}));
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.back(), 0);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 26), progress.end());
+}
+
+TEST_F(Builder, OnlyTheReportChoiceLeavesTheAccountFileWithItsFrame)
+{
+    state.setText(QStringLiteral("CODFIS"), QString()); // form checks only matter for the account data
+    confirm();
+    TransmissionBuilder b = builder();
+    ASSERT_TRUE(b.build(false, true, DAY));
+    EXPECT_EQ(fileLines(QStringLiteral("Export_H501_05032017.txt")),
+              (QStringList{QStringLiteral("12.05"), QStringLiteral("COMUNE DI ROMA"), QStringLiteral("05/03/2017"),
+                           QStringLiteral("BEGIN"), QStringLiteral("END")}));
+    QStringList names;
+    for (const auto& e : base::readZip(b.lastPaths()->archive))
+        names << e.name;
+    EXPECT_FALSE(names.contains(QStringLiteral("Export_H501_05032017.txt")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Export_H501_05032017_relazione.txt")));
+}
+
+TEST_F(Builder, StopsBeforeWritingAnything)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BuildFixture&)> setup;
+        bool account;
+        bool report;
+        QStringList shown;
+    };
+    const QString igop = QStringLiteral("Inserire il codice IGOP nella maschera di personalizzazione dei dati dell'Ente.");
+    const Case cases[] = {
+        {"no choice", [](BuildFixture&) {}, false, false, {QStringLiteral("Selezionare i Dati da esportare.")}},
+        {"blocking report errors", [](BuildFixture& t) { t.reportBlocking = true; }, true, true,
+         {QStringLiteral("Attenzione! Non è possibile esportare i dati della Relazione se nelle tabelle relative "
+                         "esistono errori bloccanti. Correggere prima gli errori bloccanti. ")}},
+        {"short IGOP", [](BuildFixture& t) { t.state.setText(QStringLiteral("IGOP"), QStringLiteral("12")); }, true,
+         false, {igop}},
+        {"managers' contract date and note missing",
+         [](BuildFixture& t) { t.state.setText(QStringLiteral("SICI_DataContrIntegrDIRIGENTE"), QStringLiteral("/  /")); },
+         true, false,
+         {NOTICE, QStringLiteral("Errore bloccante - In SICI(1) non è compilato il campo GEN196 per il PERSONALE "
+                                 "DIRIGENTE : compilare almeno il campo note INF127 ")}},
+        {"non-managers' date missing", [](BuildFixture& t) {
+             t.state.setText(QStringLiteral("SICI_DataContrIntegrNonDIRIGENTE"), QString());
+         }, true, false,
+         {NOTICE, QStringLiteral("Errore bloccante - In SICI(2) non è compilato il il campo GEN196 per il PERSONALE "
+                                 "NON DIRIGENTE: compilare almeno il campo note INF127 ")}},
+        {"general form problem", [](BuildFixture& t) { t.state.setText(QStringLiteral("EMAIL"), QString()); }, true, true,
+         {NOTICE, QStringLiteral("Rilevati problemi nei dati generali dell'Ente:\r- Email Ente assente\r")}},
+        {"entity code cancelled", [](BuildFixture& t) { t.prompter.queueInput(std::nullopt); }, true, false,
+         {NOTICE, QStringLiteral("Inserire Codice Ente (COD. BELFIORE di 4 caratteri):")}},
+        {"unknown entity code", [](BuildFixture& t) { t.prompter.queueInput(QStringLiteral("Z999")); }, true, false,
+         {NOTICE, QStringLiteral("Inserire Codice Ente (COD. BELFIORE di 4 caratteri):"),
+          QStringLiteral("Codice fisco (Z999) dell'Ente non valido")}},
+        {"code that would leave the folder", [](BuildFixture& t) { t.prompter.queueInput(QStringLiteral("../x")); }, true,
+         false,
+         {NOTICE, QStringLiteral("Inserire Codice Ente (COD. BELFIORE di 4 caratteri):"),
+          QStringLiteral("Il codice Ente (../x) deve essere il codice Belfiore di 4 lettere o cifre.")}},
+        {"entity not confirmed", [](BuildFixture& t) {
+             t.prompter.queueInput(QStringLiteral("h501"));
+             t.prompter.queueAnswer(Answer::No);
+         }, true, false,
+         {NOTICE, QStringLiteral("Inserire Codice Ente (COD. BELFIORE di 4 caratteri):"),
+          QStringLiteral("L'Ente che trasmette è: ROMA.\rE' esatto?")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildFixture t;
+        c.setup(t);
+        TransmissionBuilder b = t.builder();
+        EXPECT_FALSE(b.build(c.account, c.report, DAY));
+        EXPECT_EQ(t.prompter.texts(), c.shown);
+        EXPECT_FALSE(QFileInfo::exists(t.tmp.path(QStringLiteral("invio"))));
+        EXPECT_FALSE(b.lastPaths());
+        // A code typed at the prompt replaces BELFIORE, unless it is refused.
+        EXPECT_NE(t.state.text(QStringLiteral("BELFIORE")), QStringLiteral("../x"));
+    }
+}
+
+TEST_F(Builder, TableTenStopsAfterTheFrame)
+{
+    state.setText(QStringLiteral("TABCOMP"), QStringLiteral("SSSSSSSSSSSSSSSSSS"));
+    confirm();
+    TransmissionBuilder b = builder();
+    EXPECT_FALSE(b.build(true, true, DAY));
+    EXPECT_EQ(prompter.texts().mid(3), (QStringList{QStringLiteral("Errore: Nella maschera \"Generale/TAB. COMPILATE\" "
+                                                                   "la Tabella 10 non può essere selezionata."),
+                                                    STOPPED}));
+    EXPECT_EQ(fileLines(QStringLiteral("Export_H501_05032017.txt")).size(), 4);
+    EXPECT_EQ(fileLines(QStringLiteral("Export_H501_05032017_relazione.txt")).size(), 4);
+    EXPECT_FALSE(QFileInfo::exists(b.lastPaths()->archive));
+}
+
+TEST_F(Builder, AFailingWriterKeepsEarlierSectionsAndWritesNoArchive)
+{
+    state.setText(QStringLiteral("TABCOMP"), QStringLiteral("SSSNNNNNNNNNNNNNNNNNNN"));
+    tables.failAt = 3;
+    confirm();
+    TransmissionBuilder b = builder();
+    EXPECT_FALSE(b.build(true, false, DAY));
+    EXPECT_EQ(prompter.texts().mid(3), (QStringList{QStringLiteral("Errore della tabella"), STOPPED}));
+    const QStringList account = fileLines(QStringLiteral("Export_H501_05032017.txt"));
+    EXPECT_EQ(account.last().left(3), QStringLiteral("T03"));
+    EXPECT_FALSE(account.contains(QStringLiteral("END")));
+    EXPECT_TRUE(account.contains(QStringLiteral("D02")));
+    EXPECT_FALSE(QFileInfo::exists(b.lastPaths()->archive));
+    EXPECT_EQ(tables.asked, (std::vector<int>{1, 2, 31, 3}));
+}
+
+TEST_F(Builder, UnexpectedErrorIsReportedOnce)
+{
+    state.setText(QStringLiteral("IGOP"), QStringLiteral("12A")); // passes the length test, is not a number
+    confirm();
+    TransmissionBuilder b = builder();
+    EXPECT_FALSE(b.build(true, false, DAY));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Creazione file interrotta a causa di un errore sconosciuto."));
+    EXPECT_EQ(progress.back(), 0);
+}
