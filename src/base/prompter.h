@@ -30,6 +30,15 @@ public:
     virtual void endBusy() {}
 };
 
+/// The program's texts with "\r\n" and a lone "\r" turned into "\n", for showing them.
+inline QString withLineFeeds(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 /// Shows the busy cursor for the lifetime of the object.
 class BusyCursor
 {

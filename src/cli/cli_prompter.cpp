@@ -9,10 +9,7 @@ CliPrompter::CliPrompter(QTextStream& err)
 
 QString CliPrompter::plainText(const QString& text)
 {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return plain;
+    return base::withLineFeeds(text);
 }
 
 void CliPrompter::message(const QString& text, Icon icon, const QString& /*caption*/)

@@ -14,14 +14,6 @@ namespace app::ui {
 
 namespace {
 
-QString shown(const QString& text)
-{
-    QString s = text;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
-}
-
 QWidget* captionPanel(QLabel*& first, QLabel*& second, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
@@ -122,7 +114,7 @@ ChangePasswordDialog::ChangePasswordDialog(ChangePasswordLogic& logic, QWidget* 
     title->setText(QStringLiteral("Decreto Legislativo 196/03"));
     for (const QString& text : {ChangePasswordLogic::noteText(), ChangePasswordLogic::requirementsHeading(),
                                 ChangePasswordLogic::requirementsFirst(), ChangePasswordLogic::requirementsSecond()}) {
-        auto* label = new QLabel(shown(text), this);
+        auto* label = new QLabel(base::withLineFeeds(text), this);
         label->setWordWrap(true);
         layout->addWidget(label);
     }

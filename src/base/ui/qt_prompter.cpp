@@ -55,10 +55,7 @@ QtPrompter::QtPrompter(QWidget* parent)
 
 QString QtPrompter::displayText(const QString& text)
 {
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
+    return withLineFeeds(text);
 }
 
 namespace {
