@@ -87,9 +87,8 @@ QString modemNotice()
 QString askUpgrade(const QString& newVersion, const QString& currentVersion, qint64 sizeBytes)
 {
     const qint64 kilobytes = (sizeBytes + 1023) / 1024;
-    return QStringLiteral("E' disponibile una versione più recente del programma: ") + newVersion +
-           QStringLiteral(" (versione installata: ") + currentVersion +
-           QStringLiteral(").\rDimensione del file da scaricare: ") +
+    return QStringLiteral("E' disponibile la versione ") + newVersion + QStringLiteral(" del programma (versione ") +
+           QStringLiteral("installata: ") + currentVersion + QStringLiteral(").\rDimensione del file da scaricare: ") +
            base::formatItalianNumber(static_cast<double>(kilobytes), 0, true) +
            QStringLiteral(" KB.\r\rScaricare e installare l'aggiornamento ora?");
 }

@@ -268,6 +268,14 @@ void WebUpdate::setupArrived()
     reply->deleteLater();
     const bool flushed = m_download.flush();
     m_download.close();
+    const bool complete = m_stop == Stop::None && flushed && reply->error() == QNetworkReply::NoError &&
+                          !(m_httpLength >= 0 && m_received < m_httpLength) && m_received == m_release.setupSize;
+    if (complete) {
+        runVerifiedSetup();
+        return;
+    }
+    // Nothing of a failed download stays behind, not even while its message is shown.
+    removeDownload();
 
     if (m_stop == Stop::TooLarge) {
         showFailure(texts::downloadIncomplete());
@@ -288,13 +296,9 @@ void WebUpdate::setupArrived()
     } else if (m_httpLength >= 0 && m_received < m_httpLength) {
         // The server closed the connection before the end it had announced.
         showFailure(texts::connectionLost());
-    } else if (m_received != m_release.setupSize) {
-        showFailure(texts::downloadIncomplete());
     } else {
-        runVerifiedSetup();
-        return;
+        showFailure(texts::downloadIncomplete());
     }
-    removeDownload();
     abort();
 }
 
@@ -302,16 +306,16 @@ void WebUpdate::runVerifiedSetup()
 {
     const QString path = m_download.fileName();
     if (!verifyFileSignature(path, m_release.signature, m_publicKey)) {
-        m_prompter.message(texts::badSignature(), base::Prompter::Icon::Error, texts::updateCaption());
         removeDownload();
+        m_prompter.message(texts::badSignature(), base::Prompter::Icon::Error, texts::updateCaption());
         abort();
         return;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                                     QFile::WriteUser | QFile::ExeUser);
     if (!m_runner(path)) {
-        showFailure(texts::setupNotStarted());
         removeDownload();
+        showFailure(texts::setupNotStarted());
         abort();
         return;
     }

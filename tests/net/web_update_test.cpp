@@ -67,14 +67,34 @@ QByteArray releaseFile(const QByteArray& version, qint64 size, const QByteArray&
            "\nSetupSignature=" + signature.toHex() + "\n";
 }
 
+/// Notes what the download folder holds whenever a message is shown.
+class WatchingPrompter : public testsupport::ScriptedPrompter
+{
+public:
+    std::function<void()> onMessage;
+    /// Forgets the answers and the log; keeps watching.
+    void reset() { static_cast<ScriptedPrompter&>(*this) = ScriptedPrompter(); }
+    void message(const QString& text, Icon icon, const QString& caption) override
+    {
+        ScriptedPrompter::message(text, icon, caption);
+        if (onMessage)
+            onMessage();
+    }
+};
+
 class WebUpdateFlow : public ::testing::Test
 {
 public: // the cases of a table arrange the fixture from outside
+    WebUpdateFlow()
+    {
+        prompter.onMessage = [this] { leftAtLastMessage = leftInDownloads(); };
+    }
 
     HttpStub server;
     KeyPair key;
     QTemporaryDir downloads;
-    testsupport::ScriptedPrompter prompter;
+    WatchingPrompter prompter;
+    QStringList leftAtLastMessage;
     QByteArray setup = setupBytes();
 
     struct Run
@@ -186,7 +206,7 @@ TEST_F(WebUpdateFlow, ASetupThatFailsTheSignatureCheckNeverRunsAndIsDeleted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prompter = {};
+        prompter.reset();
         runs.clear();
         prompter.queueAnswer(Prompter::Answer::Yes);
         server.serve(INFO_PATH, {200, releaseFile("12.06", c.served.size(), c.signature), {}, false, false});
@@ -196,6 +216,7 @@ TEST_F(WebUpdateFlow, ASetupThatFailsTheSignatureCheckNeverRunsAndIsDeleted)
 
         EXPECT_TRUE(runs.empty());
         EXPECT_EQ(leftInDownloads(), QStringList());
+        EXPECT_EQ(leftAtLastMessage, QStringList()); // deleted before the user is told
         ASSERT_FALSE(prompter.shown().empty());
         EXPECT_EQ(prompter.shown().back().text, net::texts::badSignature());
     }
@@ -206,7 +227,7 @@ TEST_F(WebUpdateFlow, NoLaterVersionMeansNoUpdateAndNoDownload)
 {
     for (const char* version : {"12.05", "12.5", "12.04", "11.99", "12.04.9"}) {
         SCOPED_TRACE(version);
-        prompter = {};
+        prompter.reset();
         server.serve(INFO_PATH, {200, releaseFile(version, setup.size(), key.sign(setup)), {}, false, false});
         server.serve(SETUP_PATH, {200, setup, {}, false, false});
 
@@ -319,7 +340,7 @@ TEST_F(WebUpdateFlow, EveryServerProblemEndsTheUpdateWithItsMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.reset();
-        prompter = {};
+        prompter.reset();
         progress.clear();
         abortedSignals = 0;
         net::UpdateSettings s = settings();
@@ -332,6 +353,7 @@ TEST_F(WebUpdateFlow, EveryServerProblemEndsTheUpdateWithItsMessage)
         EXPECT_EQ(abortedSignals, 1);
         EXPECT_TRUE(runs.empty());
         EXPECT_EQ(leftInDownloads(), QStringList());
+        EXPECT_EQ(leftAtLastMessage, QStringList());
         EXPECT_TRUE(prompter.allAnswersUsed());
         ASSERT_EQ(prompter.shown().size(), c.offered ? 3u : 2u);
         EXPECT_EQ(prompter.shown().back().text, c.message);
@@ -344,7 +366,7 @@ TEST_F(WebUpdateFlow, WithoutServerAddressOrKeyNothingIsRequested)
     serveNewerRelease();
     for (int which = 0; which < 3; ++which) {
         SCOPED_TRACE(which);
-        prompter = {};
+        prompter.reset();
         net::UpdateSettings s = settings();
         if (which == 0)
             s.releaseInfoUrl = QUrl();
