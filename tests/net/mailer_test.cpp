@@ -6,10 +6,10 @@
 #include "net/mailer.h"
 #include "net/net_texts.h"
 #include "net/xdg_email_composer.h"
-#include "stand_in_mail_command.h"
+#include "support/stand_in_mail_command.h"
 #include "support/scripted_prompter.h"
 
-using nettest::StandInMailCommand;
+using testsupport::StandInMailCommand;
 
 namespace {
 

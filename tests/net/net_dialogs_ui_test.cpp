@@ -13,7 +13,7 @@
 #include "net/ui/invio_dialog.h"
 #include "net/ui/www_update_dialog.h"
 #include "net/xdg_email_composer.h"
-#include "stand_in_mail_command.h"
+#include "support/stand_in_mail_command.h"
 #include "support/scripted_prompter.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST_F(InvioDialogUi, AnnullaClosesWithoutAnyMail)
 
 TEST_F(InvioDialogUi, InviaHandsTheArchiveToTheMailCommand)
 {
-    const nettest::StandInMailCommand command;
+    const testsupport::StandInMailCommand command;
     net::XdgEmailComposer composer(command.program());
     net::Mailer mailer(composer, prompter, state, installation);
 

@@ -1,11 +1,11 @@
-#include "stand_in_mail_command.h"
+#include "support/stand_in_mail_command.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-namespace nettest {
+namespace testsupport {
 
 StandInMailCommand::StandInMailCommand(int exitStatus, int pauseSeconds)
 {
@@ -50,4 +50,4 @@ QList<QStringList> StandInMailCommand::runs() const
     }
 }
 
-} // namespace nettest
+} // namespace testsupport

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-namespace nettest {
+namespace testsupport {
 
 /// A stand-in for xdg-email: a small shell script, written into a temporary folder,
 /// that records each argument it receives and ends with a chosen exit status, or, when
@@ -14,8 +14,10 @@ class StandInMailCommand
 public:
     explicit StandInMailCommand(int exitStatus = 0, int pauseSeconds = 0); // a pause ignores the status
 
-    /// The script's path, to hand to the mail composer.
+    /// The script's path, to hand to net::XdgEmailComposer. The script is named
+    /// "xdg-email", so putting folder() first on PATH stands it in for a whole program.
     QString program() const;
+    QString folder() const { return m_dir.path(); }
     /// The arguments of every run, in order.
     QList<QStringList> runs() const;
 
@@ -23,4 +25,4 @@ private:
     QTemporaryDir m_dir;
 };
 
-} // namespace nettest
+} // namespace testsupport
