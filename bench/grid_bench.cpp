@@ -14,7 +14,7 @@ constexpr int COLS = 47;
 
 /// Inputs in rows 1..ROWS-1 and columns 1..COLS-1, a SUM in the last column of each row
 /// and in the last row of each column.
-void buildTable(grid::Workbook &wb)
+void buildTable(grid::Workbook& wb)
 {
     wb.SetAutoRecalc(false);
     wb.range(grid::CellRange(1, 1, ROWS - 1, COLS - 1)).unlock().setNumberFormat(QStringLiteral("#,##0"));
@@ -45,7 +45,7 @@ struct TableFile
     }
 };
 
-void BM_ReadWorkbook(benchmark::State &state)
+void BM_ReadWorkbook(benchmark::State& state)
 {
     TableFile file;
     for (auto _ : state) {
@@ -56,7 +56,7 @@ void BM_ReadWorkbook(benchmark::State &state)
 }
 BENCHMARK(BM_ReadWorkbook)->Unit(benchmark::kMillisecond);
 
-void BM_ChangeOneCell(benchmark::State &state)
+void BM_ChangeOneCell(benchmark::State& state)
 {
     grid::Workbook wb;
     buildTable(wb);
@@ -68,7 +68,7 @@ void BM_ChangeOneCell(benchmark::State &state)
 }
 BENCHMARK(BM_ChangeOneCell)->Unit(benchmark::kMicrosecond);
 
-void BM_RecalcEverything(benchmark::State &state)
+void BM_RecalcEverything(benchmark::State& state)
 {
     grid::Workbook wb;
     buildTable(wb);
@@ -79,7 +79,7 @@ void BM_RecalcEverything(benchmark::State &state)
 }
 BENCHMARK(BM_RecalcEverything)->Unit(benchmark::kMillisecond);
 
-void BM_WriteWorkbook(benchmark::State &state)
+void BM_WriteWorkbook(benchmark::State& state)
 {
     TableFile file;
     grid::Workbook wb;
@@ -89,7 +89,7 @@ void BM_WriteWorkbook(benchmark::State &state)
 }
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond);
 
-void BM_ExportXlsx(benchmark::State &state)
+void BM_ExportXlsx(benchmark::State& state)
 {
     TableFile file;
     grid::Workbook wb;

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "app/archive_backup.h"
+#include "app/engines.h"
 #include "app/login_logic.h"
 #include "app/main_window_logic.h"
 #include "app/startup.h"
@@ -19,6 +20,10 @@
 #include "base/program_folder.h"
 #include "base/shipped_files.h"
 #include "base/ui/qt_prompter.h"
+#include "checks/ui/findings_dialog.h"
+#include "tables/table_recovery.h"
+#include "tables/ui/check_list_dialog.h"
+#include "transmit/ui/transmit_dialog.h"
 #include "forms/institution_lookup.h"
 #include "forms/ui/cococo_form_widget.h"
 #include "forms/ui/general_form_widget.h"
@@ -26,6 +31,7 @@
 #include "forms/ui/si1a_form_widget.h"
 #include "net/mail_composer.h"
 #include "net/mailer.h"
+#include "net/ui/invio_dialog.h"
 #include "net/ui/www_update_dialog.h"
 #include "store/entity_code.h"
 #include "store/contract_info.h"
@@ -176,6 +182,46 @@ int main(int argc, char* argv[])
                                         prompter.message(e.userText(), base::Prompter::Icon::Error);
                                     }
                                 }});
+    checks::ui::FindingsDialog findingsDialog(&mainWindow);
+    const auto checkRunner = app::makeCheckRunner(state, folder, reference, prompter,
+                                                  [&findingsDialog](const QStringList& lines) {
+                                                      findingsDialog.showFindings(lines);
+                                                  });
+    transmit::ui::TransmitDialog transmitDialog(folder.path(QStringLiteral("invio")), &mainWindow);
+    app::TransmissionEngine transmission(
+        state, folder, startup.installation(), reference, *checkRunner, prompter,
+        [&transmitDialog](int maximum) { transmitDialog.setProgressRange(maximum); },
+        [&transmitDialog](int position) { transmitDialog.setProgress(position); });
+    transmitDialog.setBuilder(&transmission.builder());
+    transmitDialog.setSend([&](const QString& archivePath) {
+        net::ui::InvioDialog::offer(&transmitDialog, mailer, prompter, archivePath);
+    });
+    auto& shellHooks = mainWindow.logic().hooks();
+    shellHooks.runChecks = [&checkRunner] { return checkRunner->RunChecks(); };
+    shellHooks.blockingErrors = [&checkRunner] { return checkRunner->BlockingErrors(); };
+    shellHooks.openTransmission = [&] {
+        // A run that stopped on an unreadable table has shown why; there is nothing to build from.
+        if (!checkRunner->lastRunFailed())
+            transmitDialog.exec();
+    };
+    tables::TableRecovery recovery(folder, prompter);
+    QStringList recoveryTexts;
+    for (const tables::RecoveryItem& item : tables::recoveryItems())
+        recoveryTexts << item.text;
+    tables::ui::CheckListDialog recoveryDialog(
+        QStringLiteral("Recupero Tabella Corrotta"), recoveryTexts, QStringLiteral("Recupera"),
+        QStringLiteral("Chiudi"),
+        [&recovery](const std::vector<int>& ticked) {
+            const bool closeAfter = recovery.closeAfterRecover();
+            recovery.recover(ticked);
+            return closeAfter;
+        },
+        &mainWindow);
+    recoveryDialog.setObjectName(QStringLiteral("TRecuperoTab"));
+    shellHooks.openRecovery = [&] {
+        recoveryDialog.untickAll();
+        recoveryDialog.exec();
+    };
     mainWindow.logic().hooks().backupArchive = [&archive] { archive.backup(); };
     mainWindow.logic().hooks().restoreArchive = [&archive] { archive.restore(); };
     mainWindow.updateCommands();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/engines.h"
 #include "app/item_window.h"
 #include "app/shell_texts.h"
 #include "app/shell_view.h"
@@ -258,21 +259,8 @@ void MainWindowLogic::transmissionCommand()
     }
     if (!closeOpenTableForCommand())
         return;
-    if (!m_hooks.runChecks()) {
-        m_hooks.openTransmission();
-        return;
-    }
-    if (m_hooks.blockingErrors()) {
-        const Answer answer =
-            m_prompter.ask(texts::saveQuestionCaption(), texts::blockingErrorsQuestion(), Icon::Question,
-                           {Answer::Yes, Answer::No, Answer::Cancel}, Answer::Yes);
-        if (answer == Answer::Yes)
-            m_hooks.openTransmission();
-        return;
-    }
-    const Answer answer = m_prompter.ask(texts::warningCaption(), texts::inconsistenciesQuestion(), Icon::Warning,
-                                         {Answer::Yes, Answer::No}, Answer::No);
-    if (answer == Answer::Yes)
+    const bool findings = m_hooks.runChecks();
+    if (proceedToTransmission(m_prompter, findings, findings && m_hooks.blockingErrors()))
         m_hooks.openTransmission();
 }
 

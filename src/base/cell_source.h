@@ -13,7 +13,8 @@ class CellSource
 {
 public:
     virtual ~CellSource() = default;
-    /// The cell's number; an empty cell or a text counts as 0.
+    /// The cell's number; a text that reads as a number counts as that number, an empty
+    /// cell or any other text as 0.
     virtual double number(int row, int col) const = 0;
     /// The cell's text as stored (a number cell gives its plain digits).
     virtual QString text(int row, int col) const = 0;

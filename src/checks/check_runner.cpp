@@ -30,6 +30,7 @@ bool CheckRunner::RunChecks()
     if (m_running)
         return false;
     m_running = true;
+    m_failed = false;
     m_findings.clear();
     m_blocking = false;
     m_reportBlocking = false;
@@ -38,6 +39,7 @@ bool CheckRunner::RunChecks()
         m_findings = collect();
     } catch (const base::Error& e) {
         m_running = false;
+        m_failed = true;
         m_prompter.message(e.userText(), base::Prompter::Icon::Error);
         return false;
     }

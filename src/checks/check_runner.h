@@ -31,6 +31,9 @@ public:
     bool RunChecks();
 
     bool BlockingErrors() const { return m_blocking; }
+    /// The last run stopped on a workbook that could not be read; what depends on a run
+    /// (the transmission) must not go on.
+    bool lastRunFailed() const { return m_failed; }
     bool ReportBlockingErrors() const { return m_reportBlocking; }
     const Findings& findings() const { return m_findings; }
     bool running() const { return m_running; }
@@ -45,6 +48,7 @@ private:
     bool m_blocking = false;
     bool m_reportBlocking = false;
     bool m_running = false;
+    bool m_failed = false;
 };
 
 } // namespace checks

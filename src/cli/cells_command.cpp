@@ -25,7 +25,7 @@ QString machineNumber(double x)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-std::optional<double> parseMachineNumber(const QString &text)
+std::optional<double> parseMachineNumber(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^-?\d+(\.\d+)?([eE][+-]?\d+)?$)"));
     if (!pattern.match(text).hasMatch())
@@ -39,7 +39,7 @@ std::optional<double> parseMachineNumber(const QString &text)
 
 /// A cell's value in the dump form: calculated values, texts as stored, with a leading
 /// "'" when the text would read back as a number or starts with the quote itself.
-QString dumpValue(const grid::Workbook &wb, int r, int c)
+QString dumpValue(const grid::Workbook& wb, int r, int c)
 {
     const grid::CellValue v = wb.cellValue(r, c);
     switch (v.kind) {
@@ -63,7 +63,7 @@ QString dumpValue(const grid::Workbook &wb, int r, int c)
     return QString();
 }
 
-QString tablePath(const CommandContext &ctx, const QString &table)
+QString tablePath(const CommandContext& ctx, const QString& table)
 {
     static const QRegularExpression stem(QStringLiteral(R"(^[A-Za-z0-9_][A-Za-z0-9_ \-]*$)"));
     if (!stem.match(table).hasMatch())
@@ -75,7 +75,7 @@ QString tablePath(const CommandContext &ctx, const QString &table)
     return path;
 }
 
-int parseIndex(const QString &text, int limit, const char *what)
+int parseIndex(const QString& text, int limit, const char* what)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -84,9 +84,9 @@ int parseIndex(const QString &text, int limit, const char *what)
     return value;
 }
 
-int dump(CommandContext &ctx, const grid::Workbook &wb)
+int dump(CommandContext& ctx, const grid::Workbook& wb)
 {
-    for (const auto &[key, cell] : wb.data().cells) {
+    for (const auto& [key, cell] : wb.data().cells) {
         const QString value = dumpValue(wb, key.row, key.col);
         if (value.isEmpty())
             continue;
@@ -103,7 +103,7 @@ struct Assignment
     QString value;
 };
 
-std::vector<Assignment> readAssignments(const QString &fileName)
+std::vector<Assignment> readAssignments(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -135,14 +135,14 @@ std::vector<Assignment> readAssignments(const QString &fileName)
 
 /// What a user types for a value of a set file: numbers with the decimal comma, texts
 /// that would not stay texts with the leading quote.
-QString typedForm(const QString &value)
+QString typedForm(const QString& value)
 {
     if (const std::optional<double> x = parseMachineNumber(value))
         return base::formatGeneralNumber(*x);
     return value;
 }
 
-void writeAsProgram(grid::Workbook &wb, const Assignment &a)
+void writeAsProgram(grid::Workbook& wb, const Assignment& a)
 {
     if (a.value.startsWith(QLatin1Char('\'')))
         wb.SetCellString(a.row, a.col, a.value.mid(1));
@@ -152,7 +152,7 @@ void writeAsProgram(grid::Workbook &wb, const Assignment &a)
         wb.SetCellString(a.row, a.col, a.value);
 }
 
-int set(CommandContext &ctx, grid::Workbook &wb, const QString &path, const QString &fileName,
+int set(CommandContext& ctx, grid::Workbook& wb, const QString& path, const QString& fileName,
         bool allowLocked)
 {
     const std::vector<Assignment> assignments = readAssignments(fileName);
@@ -160,7 +160,7 @@ int set(CommandContext &ctx, grid::Workbook &wb, const QString &path, const QStr
     const bool protection = wb.EnableProtection();
     if (!allowLocked)
         wb.SetEnableProtection(true); // typing as in the table window, where it is always on
-    for (const Assignment &a : assignments) {
+    for (const Assignment& a : assignments) {
         if (allowLocked) {
             writeAsProgram(wb, a);
         } else if (!wb.UserSetCellEntry(a.row, a.col, typedForm(a.value))) {
@@ -179,7 +179,7 @@ int set(CommandContext &ctx, grid::Workbook &wb, const QString &path, const QStr
 
 } // namespace
 
-int runCells(CommandContext &ctx)
+int runCells(CommandContext& ctx)
 {
     QStringList args = ctx.args;
     const bool allowLocked = args.removeAll(QStringLiteral("--allow-locked")) > 0;

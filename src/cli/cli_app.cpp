@@ -19,6 +19,10 @@ const std::vector<Command>& commands()
 {
     static const std::vector<Command> all = {
         {"init", "init", runInit},
+        {"check", "check", runCheck},
+        {"backup", "backup", runBackup},
+        {"restore", "restore", runRestore},
+        {"export", "export --code CODICE [--conto] [--relazione] [--force]", runExport},
         {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
         {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
         {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]", runCells},

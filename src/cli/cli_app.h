@@ -25,6 +25,10 @@ struct CommandContext
 int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTextStream& err);
 
 int runInit(CommandContext& ctx);
+int runCheck(CommandContext& ctx);
+int runExport(CommandContext& ctx);
+int runBackup(CommandContext& ctx);
+int runRestore(CommandContext& ctx);
 int runSettings(CommandContext& ctx);
 int runReference(CommandContext& ctx);
 /// `cells TABLE dump | get ROW COL | set FILE [--allow-locked]` on <folder>/<TABLE>.vts.

@@ -9,8 +9,8 @@ namespace {
 struct ErrorNames
 {
     ErrorValue error;
-    const char *code;
-    const char *display;
+    const char* code;
+    const char* display;
 };
 
 constexpr std::array<ErrorNames, 7> ERROR_NAMES = {{
@@ -23,9 +23,9 @@ constexpr std::array<ErrorNames, 7> ERROR_NAMES = {{
     {ErrorValue::NA, "#N/A", "#N/D"},
 }};
 
-const ErrorNames &namesOf(ErrorValue error)
+const ErrorNames& namesOf(ErrorValue error)
 {
-    for (const ErrorNames &n : ERROR_NAMES) {
+    for (const ErrorNames& n : ERROR_NAMES) {
         if (n.error == error)
             return n;
     }
@@ -44,9 +44,9 @@ QString errorDisplayText(ErrorValue error)
     return QString::fromLatin1(namesOf(error).display);
 }
 
-std::optional<ErrorValue> errorFromCode(const QString &code)
+std::optional<ErrorValue> errorFromCode(const QString& code)
 {
-    for (const ErrorNames &n : ERROR_NAMES) {
+    for (const ErrorNames& n : ERROR_NAMES) {
         if (code == QLatin1String(n.code))
             return n.error;
     }
@@ -61,7 +61,7 @@ CellValue CellValue::ofNumber(double x)
     return v;
 }
 
-CellValue CellValue::ofText(const QString &s)
+CellValue CellValue::ofText(const QString& s)
 {
     CellValue v;
     v.kind = Kind::Text;
@@ -77,7 +77,7 @@ CellValue CellValue::ofError(ErrorValue e)
     return v;
 }
 
-bool CellValue::operator==(const CellValue &other) const
+bool CellValue::operator==(const CellValue& other) const
 {
     if (kind != other.kind)
         return false;

@@ -14,7 +14,7 @@ QString errorCode(ErrorValue error);
 /// "#NOME?", "#VALORE!", "#NUM!", "#NULLO!", "#N/D".
 QString errorDisplayText(ErrorValue error);
 /// Reads a code written by errorCode().
-std::optional<ErrorValue> errorFromCode(const QString &code);
+std::optional<ErrorValue> errorFromCode(const QString& code);
 
 /// A constant value or the last result of a formula.
 struct CellValue
@@ -27,11 +27,11 @@ struct CellValue
     ErrorValue error = ErrorValue::Null;
 
     static CellValue ofNumber(double x);
-    static CellValue ofText(const QString &s);
+    static CellValue ofText(const QString& s);
     static CellValue ofError(ErrorValue e);
     bool isEmpty() const { return kind == Kind::Empty; }
 
-    bool operator==(const CellValue &other) const;
+    bool operator==(const CellValue& other) const;
 };
 
 /// Everything one cell holds. A cell whose members all have their default values is not
@@ -54,7 +54,7 @@ struct Cell
 
     bool hasFormula() const { return !formula.isEmpty(); }
     bool isDefault() const;
-    bool operator==(const Cell &) const = default;
+    bool operator==(const Cell&) const = default;
 };
 
 } // namespace grid

@@ -13,7 +13,7 @@ CellRange::CellRange(int r1, int c1, int r2, int c2)
 {
 }
 
-bool CellRange::intersects(const CellRange &other) const
+bool CellRange::intersects(const CellRange& other) const
 {
     return row1 <= other.row2 && other.row1 <= row2 && col1 <= other.col2 && other.col1 <= col2;
 }
@@ -45,7 +45,7 @@ QString cellName(int row, int col)
 
 namespace {
 
-std::optional<CellKey> parseCell(const QString &text)
+std::optional<CellKey> parseCell(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^\$?([A-Za-z]{1,3})\$?(\d{1,6})$)"));
     const QRegularExpressionMatch m = pattern.match(text);
@@ -62,7 +62,7 @@ std::optional<CellKey> parseCell(const QString &text)
 
 } // namespace
 
-std::optional<CellRange> CellRange::parse(const QString &text)
+std::optional<CellRange> CellRange::parse(const QString& text)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char(':'));
     if (parts.size() > 2)

@@ -5,7 +5,7 @@
 
 namespace grid {
 
-ParsedEntry parseEntry(const QString &typed, const QString &cellFormat, bool allowFormulas)
+ParsedEntry parseEntry(const QString& typed, const QString& cellFormat, bool allowFormulas)
 {
     ParsedEntry entry;
     const QString trimmed = typed.trimmed();
@@ -53,11 +53,11 @@ ParsedEntry parseEntry(const QString &typed, const QString &cellFormat, bool all
     return entry;
 }
 
-QString entryText(const Cell &cell, bool allowFormulas)
+QString entryText(const Cell& cell, bool allowFormulas)
 {
     if (cell.hasFormula())
         return QLatin1Char('=') + cell.formula;
-    const CellValue &v = cell.value;
+    const CellValue& v = cell.value;
     switch (v.kind) {
     case CellValue::Kind::Empty:
         return QString();

@@ -24,12 +24,12 @@ struct ParsedEntry
 /// blank -> empty; "'..." -> the text after the quote; anything in a "@" cell -> text;
 /// "=..." -> a formula when `allowFormulas`; Italian numbers ("1.234,5", "-3");
 /// percentages ("12%", "12,5 %"); dates "31/12/2016"; anything else -> text.
-ParsedEntry parseEntry(const QString &typed, const QString &cellFormat, bool allowFormulas);
+ParsedEntry parseEntry(const QString& typed, const QString& cellFormat, bool allowFormulas);
 
 /// The content of a cell as the user would type it again: "=" and the formula, numbers
 /// in Italian general form ("1234,5"; "12%" in percent cells; "31/12/2016" in date cells),
 /// texts as they are, with a leading "'" when typing them would give something else.
 /// parseEntry(entryText(cell)) gives the cell's content back.
-QString entryText(const Cell &cell, bool allowFormulas);
+QString entryText(const Cell& cell, bool allowFormulas);
 
 } // namespace grid

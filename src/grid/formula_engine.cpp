@@ -1,6 +1,8 @@
 #include "grid/formula_engine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include <ixion/address.hpp>
@@ -38,7 +40,7 @@ ErrorValue errorOf(ixion::formula_error_t error)
     }
 }
 
-ixion::formula_result resultOf(const CellValue &value)
+ixion::formula_result resultOf(const CellValue& value)
 {
     switch (value.kind) {
     case CellValue::Kind::Number:
@@ -64,21 +66,38 @@ ixion::formula_result resultOf(const CellValue &value)
     return ixion::formula_result(0.0);
 }
 
+qint64 areaOf(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& pos)
+{
+    qint64 area = 0;
+    for (const auto& token : tokens) {
+        if (token->get_opcode() == ixion::fop_single_ref) {
+            ++area;
+        } else if (token->get_opcode() == ixion::fop_range_ref) {
+            ixion::abs_range_t range = token->get_range_ref().to_abs(pos);
+            range.reorder();
+            const qint64 rows = range.all_rows() ? MAX_ROWS : range.last.row - range.first.row + 1;
+            const qint64 cols = range.all_columns() ? MAX_COLS : range.last.column - range.first.column + 1;
+            area += std::max<qint64>(rows, 1) * std::max<qint64>(cols, 1);
+        }
+    }
+    return area;
+}
+
 /// Tells the model that a calculation runs, for as long as the object lives.
 class CalculationScope
 {
 public:
-    explicit CalculationScope(ixion::model_context &cxt)
+    explicit CalculationScope(ixion::model_context& cxt)
         : m_cxt(cxt)
     {
         m_cxt.notify(ixion::formula_event_t::calculation_begins);
     }
     ~CalculationScope() { m_cxt.notify(ixion::formula_event_t::calculation_ends); }
-    CalculationScope(const CalculationScope &) = delete;
-    CalculationScope &operator=(const CalculationScope &) = delete;
+    CalculationScope(const CalculationScope&) = delete;
+    CalculationScope& operator=(const CalculationScope&) = delete;
 
 private:
-    ixion::model_context &m_cxt;
+    ixion::model_context& m_cxt;
 };
 
 } // namespace
@@ -88,7 +107,10 @@ struct FormulaEngine::Impl
     ixion::model_context cxt{ixion::rc_size_t(MAX_ROWS, MAX_COLS)};
     std::unique_ptr<ixion::formula_name_resolver> resolver;
     std::set<CellKey> formulaCells;
-    std::set<CellKey> invalidCells;
+    /// Formulas not given to the model for calculation, and the error they show.
+    std::map<CellKey, ErrorValue> invalidCells;
+    std::map<CellKey, qint64> areas;
+    qint64 totalArea = 0;
     ixion::abs_range_set_t modifiedCells;
     ixion::abs_range_set_t dirtyFormulas;
 
@@ -99,7 +121,7 @@ struct FormulaEngine::Impl
     }
 
     /// Tokens of a formula at a cell; nothing when it is not well built.
-    std::optional<ixion::formula_tokens_t> parse(const ixion::abs_address_t &pos, const QString &formula)
+    std::optional<ixion::formula_tokens_t> parse(const ixion::abs_address_t& pos, const QString& formula)
     {
         if (formula.isEmpty() || formula.size() > MAX_FORMULA_LENGTH)
             return std::nullopt;
@@ -109,7 +131,7 @@ struct FormulaEngine::Impl
             if (!isWellFormedFormula(tokens))
                 return std::nullopt;
             return tokens;
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             return std::nullopt;
         }
     }
@@ -120,6 +142,10 @@ struct FormulaEngine::Impl
         if (formulaCells.erase(key) > 0)
             ixion::unregister_formula_cell(cxt, addressOf(row, col));
         invalidCells.erase(key);
+        if (const auto it = areas.find(key); it != areas.end()) {
+            totalArea -= it->second;
+            areas.erase(it);
+        }
         dirtyFormulas.erase(ixion::abs_range_t(addressOf(row, col)));
     }
 };
@@ -143,7 +169,7 @@ void FormulaEngine::setNumber(int row, int col, double value)
     m_impl->modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
 }
 
-void FormulaEngine::setText(int row, int col, const QString &text)
+void FormulaEngine::setText(int row, int col, const QString& text)
 {
     m_impl->dropFormula(row, col);
     m_impl->cxt.set_string_cell(addressOf(row, col), text.toStdString());
@@ -157,25 +183,38 @@ void FormulaEngine::setEmpty(int row, int col)
     m_impl->modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
 }
 
-bool FormulaEngine::setFormula(int row, int col, const QString &formula,
-                               const std::optional<CellValue> &lastResult)
+bool FormulaEngine::setFormula(int row, int col, const QString& formula,
+                               const std::optional<CellValue>& lastResult)
 {
     m_impl->dropFormula(row, col);
     const ixion::abs_address_t pos = addressOf(row, col);
     std::optional<ixion::formula_tokens_t> tokens = m_impl->parse(pos, formula);
-    const bool valid = tokens.has_value();
+    const CellKey key{row, col};
+    std::optional<ErrorValue> error;
+    if (!tokens) {
+        error = ErrorValue::Name;
+    } else {
+        const qint64 area = areaOf(*tokens, pos);
+        if (m_impl->totalArea + area > MAX_FORMULA_AREA) {
+            error = ErrorValue::Num;
+        } else {
+            m_impl->areas[key] = area;
+            m_impl->totalArea += area;
+        }
+    }
+    const bool valid = !error.has_value();
     ixion::formula_tokens_store_ptr_t store = ixion::formula_tokens_store::create();
     if (valid)
         store->get() = std::move(*tokens);
     else
         store->get() = ixion::create_formula_error_tokens(m_impl->cxt, formula.toStdString(), "syntax");
-    ixion::formula_cell *fc = lastResult && valid
+    ixion::formula_cell* fc = lastResult && valid
                                   ? m_impl->cxt.set_formula_cell(pos, store, resultOf(*lastResult))
                                   : m_impl->cxt.set_formula_cell(pos, store);
     ixion::register_formula_cell(m_impl->cxt, pos, fc);
-    m_impl->formulaCells.insert(CellKey{row, col});
-    if (!valid)
-        m_impl->invalidCells.insert(CellKey{row, col});
+    m_impl->formulaCells.insert(key);
+    if (error)
+        m_impl->invalidCells[key] = *error;
     if (!lastResult || !valid)
         m_impl->dirtyFormulas.insert(ixion::abs_range_t(pos));
     // Cells that use this one see a new value as well.
@@ -183,12 +222,20 @@ bool FormulaEngine::setFormula(int row, int col, const QString &formula,
     return valid;
 }
 
-bool FormulaEngine::isValidFormula(int row, int col, const QString &formula) const
+bool FormulaEngine::isValidFormula(int row, int col, const QString& formula) const
 {
     return m_impl->parse(addressOf(row, col), formula).has_value();
 }
 
-std::optional<QString> FormulaEngine::moveFormula(const QString &formula, int fromRow, int fromCol, int toRow,
+std::optional<qint64> FormulaEngine::referencedCells(int row, int col, const QString& formula) const
+{
+    const std::optional<ixion::formula_tokens_t> tokens = m_impl->parse(addressOf(row, col), formula);
+    if (!tokens)
+        return std::nullopt;
+    return areaOf(*tokens, addressOf(row, col));
+}
+
+std::optional<QString> FormulaEngine::moveFormula(const QString& formula, int fromRow, int fromCol, int toRow,
                                                   int toCol) const
 {
     const std::optional<ixion::formula_tokens_t> tokens = m_impl->parse(addressOf(fromRow, fromCol), formula);
@@ -200,7 +247,7 @@ std::optional<QString> FormulaEngine::moveFormula(const QString &formula, int fr
         if (!isValidFormula(toRow, toCol, moved))
             return std::nullopt;
         return moved;
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return std::nullopt;
     }
 }
@@ -218,46 +265,46 @@ bool FormulaEngine::hasPendingChanges() const
 
 std::vector<CellKey> FormulaEngine::calculate(bool everything)
 {
-    Impl &d = *m_impl;
+    Impl& d = *m_impl;
     ixion::abs_range_set_t dirty = d.dirtyFormulas;
     if (everything) {
-        for (const CellKey &key : d.formulaCells)
+        for (const CellKey& key : d.formulaCells)
             dirty.insert(ixion::abs_range_t(addressOf(key.row, key.col)));
     }
     std::vector<ixion::abs_range_t> order;
     try {
         order = ixion::query_and_sort_dirty_cells(d.cxt, d.modifiedCells, &dirty);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         // Without an order every formula is calculated; a cell calculated before one it
         // uses shows #REF! rather than a wrong number.
-        for (const CellKey &key : d.formulaCells)
+        for (const CellKey& key : d.formulaCells)
             order.emplace_back(addressOf(key.row, key.col));
     }
     d.modifiedCells.clear();
     d.dirtyFormulas.clear();
 
-    std::vector<std::pair<ixion::abs_address_t, ixion::formula_cell *>> cells;
+    std::vector<std::pair<ixion::abs_address_t, ixion::formula_cell*>> cells;
     cells.reserve(order.size());
-    for (const ixion::abs_range_t &range : order) {
-        if (ixion::formula_cell *fc = d.cxt.get_formula_cell(range.first))
+    for (const ixion::abs_range_t& range : order) {
+        if (ixion::formula_cell* fc = d.cxt.get_formula_cell(range.first))
             cells.emplace_back(range.first, fc);
     }
     CalculationScope scope(d.cxt);
-    for (auto &[pos, fc] : cells)
+    for (auto& [pos, fc] : cells)
         fc->reset();
-    for (auto &[pos, fc] : cells) {
+    for (auto& [pos, fc] : cells) {
         try {
             fc->check_circular(d.cxt, pos);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             fc->set_result_cache(ixion::formula_result(ixion::formula_error_t::ref_result_not_available));
         }
     }
     std::vector<CellKey> calculated;
     calculated.reserve(cells.size());
-    for (auto &[pos, fc] : cells) {
+    for (auto& [pos, fc] : cells) {
         try {
             fc->interpret(d.cxt, pos);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             // Functions the engine does not have, and any other failure of one formula.
             fc->set_result_cache(ixion::formula_result(ixion::formula_error_t::invalid_value_type));
         }
@@ -268,9 +315,9 @@ std::vector<CellKey> FormulaEngine::calculate(bool everything)
 
 CellValue FormulaEngine::result(int row, int col) const
 {
-    if (m_impl->invalidCells.count(CellKey{row, col}) > 0)
-        return CellValue::ofError(ErrorValue::Name);
-    const ixion::formula_cell *fc = m_impl->cxt.get_formula_cell(addressOf(row, col));
+    if (const auto it = m_impl->invalidCells.find(CellKey{row, col}); it != m_impl->invalidCells.end())
+        return CellValue::ofError(it->second);
+    const ixion::formula_cell* fc = m_impl->cxt.get_formula_cell(addressOf(row, col));
     if (!fc)
         return CellValue();
     try {
@@ -288,7 +335,7 @@ CellValue FormulaEngine::result(int row, int col) const
         case ixion::formula_result::result_type::matrix:
             return CellValue::ofError(ErrorValue::Value);
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return CellValue::ofError(ErrorValue::Ref);
     }
     return CellValue::ofError(ErrorValue::Value);

@@ -10,6 +10,10 @@
 
 namespace grid {
 
+/// Most cells all the formulas of a workbook may refer to together (a range counts
+/// with all its cells).
+constexpr qint64 MAX_FORMULA_AREA = 2000000;
+
 /// The calculation side of a workbook: a mirror of the cell values and formulas in an
 /// ixion model, which parses the formulas (Excel A1 syntax), tracks which formula cells
 /// depend on which cells and calculates them. Workbook keeps the cells themselves and
@@ -17,33 +21,38 @@ namespace grid {
 ///
 /// A formula that is not well built, or that refers to a cell outside the sheet, gets
 /// the error #NAME?; circular references give #REF!; a function the engine lacks gives
-/// #VALUE!. Calculation never throws.
+/// #VALUE!; a formula that would make all the formulas together refer to more than
+/// MAX_FORMULA_AREA cells gets #NUM! (it keeps calculation time bounded whatever a file
+/// holds). Calculation never throws.
 class FormulaEngine
 {
 public:
     FormulaEngine();
     ~FormulaEngine();
-    FormulaEngine(const FormulaEngine &) = delete;
-    FormulaEngine &operator=(const FormulaEngine &) = delete;
+    FormulaEngine(const FormulaEngine&) = delete;
+    FormulaEngine& operator=(const FormulaEngine&) = delete;
 
     /// Forgets every cell.
     void clear();
 
     void setNumber(int row, int col, double value);
-    void setText(int row, int col, const QString &text);
+    void setText(int row, int col, const QString& text);
     void setEmpty(int row, int col);
     /// Puts a formula (without "="). `lastResult`, when given, is taken as the cell's
     /// current result until the next calculation of the cell (a result read from a file).
     /// Returns false when the formula is not well built; the cell then holds #NAME?.
-    bool setFormula(int row, int col, const QString &formula,
-                    const std::optional<CellValue> &lastResult = {});
+    bool setFormula(int row, int col, const QString& formula,
+                    const std::optional<CellValue>& lastResult = {});
 
-    /// Whether the formula would be accepted by setFormula() at that cell.
-    bool isValidFormula(int row, int col, const QString &formula) const;
+    /// Whether the formula is well built at that cell.
+    bool isValidFormula(int row, int col, const QString& formula) const;
+    /// How many cells the formula refers to at that cell (each range with all its cells);
+    /// nothing when it is not well built.
+    std::optional<qint64> referencedCells(int row, int col, const QString& formula) const;
     /// The formula of (fromRow, fromCol) as it reads when copied to (toRow, toCol):
     /// relative references move, absolute ones stay. Nothing when the formula is not
     /// well built or a moved reference leaves the sheet.
-    std::optional<QString> moveFormula(const QString &formula, int fromRow, int fromCol, int toRow,
+    std::optional<QString> moveFormula(const QString& formula, int fromRow, int fromCol, int toRow,
                                        int toCol) const;
 
     /// Calculates the formula cells that depend on what changed since the last

@@ -12,7 +12,7 @@ namespace {
 class TokenChecker
 {
 public:
-    explicit TokenChecker(const ixion::formula_tokens_t &tokens)
+    explicit TokenChecker(const ixion::formula_tokens_t& tokens)
         : m_tokens(tokens)
     {
     }
@@ -121,13 +121,13 @@ private:
         }
     }
 
-    const ixion::formula_tokens_t &m_tokens;
+    const ixion::formula_tokens_t& m_tokens;
     std::size_t m_pos = 0;
 };
 
 } // namespace
 
-bool isWellFormedFormula(const ixion::formula_tokens_t &tokens)
+bool isWellFormedFormula(const ixion::formula_tokens_t& tokens)
 {
     return TokenChecker(tokens).check();
 }

@@ -13,6 +13,6 @@ constexpr int MAX_FORMULA_LENGTH = 8192;
 /// tokens form one well-built expression: operands and operators alternate, parentheses
 /// and function calls close, only known functions, no names, at most MAX_FORMULA_DEPTH
 /// levels of nesting.
-bool isWellFormedFormula(const ixion::formula_tokens_t &tokens);
+bool isWellFormedFormula(const ixion::formula_tokens_t& tokens);
 
 } // namespace grid

@@ -13,7 +13,7 @@ namespace {
 constexpr double MAX_SERIAL = 2958465.0; // 31/12/9999
 
 /// Splits a format code on ";" outside quotes, brackets and escapes.
-QStringList splitSections(const QString &format)
+QStringList splitSections(const QString& format)
 {
     QStringList sections;
     QString current;
@@ -44,7 +44,7 @@ QStringList splitSections(const QString &format)
 }
 
 /// The section without colour and condition brackets.
-QString stripBrackets(const QString &section)
+QString stripBrackets(const QString& section)
 {
     QString out;
     bool quoted = false;
@@ -73,7 +73,7 @@ QString stripBrackets(const QString &section)
 }
 
 /// The section with quoted and escaped literals removed, lower case: what decides its kind.
-QString codeLetters(const QString &section)
+QString codeLetters(const QString& section)
 {
     QString out;
     bool quoted = false;
@@ -94,7 +94,7 @@ QString codeLetters(const QString &section)
     return out;
 }
 
-bool sectionIsDate(const QString &section)
+bool sectionIsDate(const QString& section)
 {
     const QString letters = codeLetters(stripBrackets(section));
     if (letters == u"general")
@@ -106,7 +106,7 @@ bool sectionIsDate(const QString &section)
     return false;
 }
 
-QString formatDateSection(double value, const QString &section)
+QString formatDateSection(double value, const QString& section)
 {
     const std::optional<QDate> date = serialToDate(value);
     if (!date)
@@ -202,7 +202,7 @@ bool isPlaceholder(QChar ch)
     return ch == u'0' || ch == u'#' || ch == u'?';
 }
 
-NumberPattern parseNumberSection(const QString &section)
+NumberPattern parseNumberSection(const QString& section)
 {
     NumberPattern p;
     bool seenDigit = false;
@@ -262,7 +262,7 @@ NumberPattern parseNumberSection(const QString &section)
     return p;
 }
 
-QString applyNumberPattern(double value, const NumberPattern &p)
+QString applyNumberPattern(double value, const NumberPattern& p)
 {
     double v = value * std::pow(100.0, p.percent) / std::pow(1000.0, p.scale);
     const int decimals = static_cast<int>(p.decPlaceholders.size());
@@ -301,7 +301,7 @@ QString applyNumberPattern(double value, const NumberPattern &p)
 
 } // namespace
 
-double dateToSerial(const QDate &date)
+double dateToSerial(const QDate& date)
 {
     return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
 }
@@ -313,29 +313,29 @@ std::optional<QDate> serialToDate(double serial)
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(serial)));
 }
 
-bool isGeneralFormat(const QString &format)
+bool isGeneralFormat(const QString& format)
 {
     return format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
 }
 
-bool isTextFormat(const QString &format)
+bool isTextFormat(const QString& format)
 {
     return format == u"@";
 }
 
-bool isDateFormat(const QString &format)
+bool isDateFormat(const QString& format)
 {
     return !isGeneralFormat(format) && sectionIsDate(splitSections(format).front());
 }
 
-bool isPercentFormat(const QString &format)
+bool isPercentFormat(const QString& format)
 {
     if (isGeneralFormat(format) || isDateFormat(format))
         return false;
     return parseNumberSection(stripBrackets(splitSections(format).front())).percent > 0;
 }
 
-QString formatNumber(double value, const QString &format)
+QString formatNumber(double value, const QString& format)
 {
     if (!std::isfinite(value))
         return errorDisplayText(ErrorValue::Num);
@@ -368,7 +368,7 @@ QString formatNumber(double value, const QString &format)
     return text;
 }
 
-QString formatValue(const CellValue &value, const QString &format)
+QString formatValue(const CellValue& value, const QString& format)
 {
     switch (value.kind) {
     case CellValue::Kind::Empty:

@@ -18,7 +18,7 @@ struct Border
     LineStyle line = LineStyle::None;
     Rgb color = 0x000000;
 
-    bool operator==(const Border &) const = default;
+    bool operator==(const Border&) const = default;
 };
 
 /// How a cell looks. Cells share styles by index (see WorkbookData::styles); the default
@@ -45,7 +45,7 @@ struct Style
     Border right;
     Border bottom;
 
-    bool operator==(const Style &) const = default;
+    bool operator==(const Style&) const = default;
 };
 
 } // namespace grid

@@ -22,16 +22,12 @@ struct Invalid
     QString detail;
 };
 
-struct TooDeep
-{
-};
-
-[[noreturn]] void fail(const QString &detail)
+[[noreturn]] void fail(const QString& detail)
 {
     throw Invalid{detail};
 }
 
-const Json &member(const Json &object, const char *key)
+const Json& member(const Json& object, const char* key)
 {
     const auto it = object.find(key);
     if (it == object.end())
@@ -39,13 +35,13 @@ const Json &member(const Json &object, const char *key)
     return *it;
 }
 
-const Json *optionalMember(const Json &object, const char *key)
+const Json* optionalMember(const Json& object, const char* key)
 {
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-QString text(const Json &j, const char *what, int maxLength = MAX_TEXT_LENGTH)
+QString text(const Json& j, const char* what, int maxLength = MAX_TEXT_LENGTH)
 {
     if (!j.is_string())
         fail(QStringLiteral("\"%1\" non è un testo").arg(QLatin1String(what)));
@@ -55,7 +51,7 @@ QString text(const Json &j, const char *what, int maxLength = MAX_TEXT_LENGTH)
     return s;
 }
 
-double number(const Json &j, const char *what)
+double number(const Json& j, const char* what)
 {
     if (!j.is_number())
         fail(QStringLiteral("\"%1\" non è un numero").arg(QLatin1String(what)));
@@ -65,7 +61,7 @@ double number(const Json &j, const char *what)
     return x;
 }
 
-int integer(const Json &j, const char *what, int low, int high)
+int integer(const Json& j, const char* what, int low, int high)
 {
     if (!j.is_number_integer())
         fail(QStringLiteral("\"%1\" non è un numero intero").arg(QLatin1String(what)));
@@ -75,28 +71,28 @@ int integer(const Json &j, const char *what, int low, int high)
     return static_cast<int>(x);
 }
 
-bool boolean(const Json &j, const char *what)
+bool boolean(const Json& j, const char* what)
 {
     if (!j.is_boolean())
         fail(QStringLiteral("\"%1\" non è vero o falso").arg(QLatin1String(what)));
     return j.get<bool>();
 }
 
-const Json &object(const Json &j, const char *what)
+const Json& object(const Json& j, const char* what)
 {
     if (!j.is_object())
         fail(QStringLiteral("\"%1\" non è un oggetto").arg(QLatin1String(what)));
     return j;
 }
 
-const Json &array(const Json &j, const char *what)
+const Json& array(const Json& j, const char* what)
 {
     if (!j.is_array())
         fail(QStringLiteral("\"%1\" non è un elenco").arg(QLatin1String(what)));
     return j;
 }
 
-CellRange range(const Json &j, const char *what)
+CellRange range(const Json& j, const char* what)
 {
     const std::optional<CellRange> r = CellRange::parse(text(j, what, 32));
     if (!r)
@@ -104,7 +100,7 @@ CellRange range(const Json &j, const char *what)
     return *r;
 }
 
-Rgb color(const Json &j, const char *what)
+Rgb color(const Json& j, const char* what)
 {
     const std::optional<Rgb> c = colorFromName(text(j, what, 16));
     if (!c)
@@ -112,25 +108,25 @@ Rgb color(const Json &j, const char *what)
     return *c;
 }
 
-void readBool(const Json &obj, const char *key, bool &target)
+void readBool(const Json& obj, const char* key, bool& target)
 {
-    if (const Json *j = optionalMember(obj, key))
+    if (const Json* j = optionalMember(obj, key))
         target = boolean(*j, key);
 }
 
-void readInt(const Json &obj, const char *key, int &target, int low, int high)
+void readInt(const Json& obj, const char* key, int& target, int low, int high)
 {
-    if (const Json *j = optionalMember(obj, key))
+    if (const Json* j = optionalMember(obj, key))
         target = integer(*j, key, low, high);
 }
 
-void readDouble(const Json &obj, const char *key, double &target)
+void readDouble(const Json& obj, const char* key, double& target)
 {
-    if (const Json *j = optionalMember(obj, key))
+    if (const Json* j = optionalMember(obj, key))
         target = number(*j, key);
 }
 
-Border readBorder(const Json &j, const char *side)
+Border readBorder(const Json& j, const char* side)
 {
     object(j, side);
     Border b;
@@ -138,53 +134,53 @@ Border readBorder(const Json &j, const char *side)
     if (!line)
         fail(QStringLiteral("tipo di bordo sconosciuto"));
     b.line = *line;
-    if (const Json *c = optionalMember(j, "color"))
+    if (const Json* c = optionalMember(j, "color"))
         b.color = color(*c, "color");
     return b;
 }
 
-Style readStyle(const Json &j)
+Style readStyle(const Json& j)
 {
     object(j, "styles");
     Style s;
-    if (const Json *f = optionalMember(j, "font"))
+    if (const Json* f = optionalMember(j, "font"))
         s.fontName = text(*f, "font", 255);
     readDouble(j, "size", s.fontSize);
     readBool(j, "bold", s.bold);
     readBool(j, "italic", s.italic);
     readBool(j, "underline", s.underline);
-    if (const Json *c = optionalMember(j, "color"))
+    if (const Json* c = optionalMember(j, "color"))
         s.textColor = color(*c, "color");
-    if (const Json *c = optionalMember(j, "fill"))
+    if (const Json* c = optionalMember(j, "fill"))
         s.fillColor = color(*c, "fill");
-    if (const Json *a = optionalMember(j, "hAlign")) {
+    if (const Json* a = optionalMember(j, "hAlign")) {
         const std::optional<HAlign> h = hAlignFromName(text(*a, "hAlign", 16));
         if (!h)
             fail(QStringLiteral("allineamento sconosciuto"));
         s.hAlign = *h;
     }
-    if (const Json *a = optionalMember(j, "vAlign")) {
+    if (const Json* a = optionalMember(j, "vAlign")) {
         const std::optional<VAlign> v = vAlignFromName(text(*a, "vAlign", 16));
         if (!v)
             fail(QStringLiteral("allineamento sconosciuto"));
         s.vAlign = *v;
     }
     readBool(j, "wrap", s.wrap);
-    if (const Json *b = optionalMember(j, "borders")) {
+    if (const Json* b = optionalMember(j, "borders")) {
         object(*b, "borders");
-        if (const Json *side = optionalMember(*b, "left"))
+        if (const Json* side = optionalMember(*b, "left"))
             s.left = readBorder(*side, "left");
-        if (const Json *side = optionalMember(*b, "top"))
+        if (const Json* side = optionalMember(*b, "top"))
             s.top = readBorder(*side, "top");
-        if (const Json *side = optionalMember(*b, "right"))
+        if (const Json* side = optionalMember(*b, "right"))
             s.right = readBorder(*side, "right");
-        if (const Json *side = optionalMember(*b, "bottom"))
+        if (const Json* side = optionalMember(*b, "bottom"))
             s.bottom = readBorder(*side, "bottom");
     }
     return s;
 }
 
-void readCell(const Json &j, WorkbookData &data)
+void readCell(const Json& j, WorkbookData& data)
 {
     object(j, "cells");
     const CellRange ref = range(member(j, "ref"), "ref");
@@ -192,15 +188,15 @@ void readCell(const Json &j, WorkbookData &data)
         fail(QStringLiteral("\"ref\" di una cella indica un intervallo"));
     Cell cell;
     int values = 0;
-    if (const Json *v = optionalMember(j, "value")) {
+    if (const Json* v = optionalMember(j, "value")) {
         cell.value = CellValue::ofNumber(number(*v, "value"));
         ++values;
     }
-    if (const Json *t = optionalMember(j, "text")) {
+    if (const Json* t = optionalMember(j, "text")) {
         cell.value = CellValue::ofText(text(*t, "text"));
         ++values;
     }
-    if (const Json *e = optionalMember(j, "error")) {
+    if (const Json* e = optionalMember(j, "error")) {
         const std::optional<ErrorValue> err = errorFromCode(text(*e, "error", 16));
         if (!err)
             fail(QStringLiteral("valore di errore sconosciuto"));
@@ -209,12 +205,12 @@ void readCell(const Json &j, WorkbookData &data)
     }
     if (values > 1)
         fail(QStringLiteral("la cella %1 ha più di un valore").arg(ref.toString()));
-    if (const Json *f = optionalMember(j, "formula")) {
+    if (const Json* f = optionalMember(j, "formula")) {
         cell.formula = text(*f, "formula");
         if (cell.formula.isEmpty())
             fail(QStringLiteral("formula vuota nella cella %1").arg(ref.toString()));
     }
-    if (const Json *f = optionalMember(j, "format"))
+    if (const Json* f = optionalMember(j, "format"))
         cell.numberFormat = text(*f, "format", 255);
     readBool(j, "locked", cell.locked);
     readBool(j, "hidden", cell.hidden);
@@ -223,7 +219,7 @@ void readCell(const Json &j, WorkbookData &data)
         fail(QStringLiteral("la cella %1 compare due volte").arg(ref.toString()));
 }
 
-void readView(const Json &j, SheetView &v)
+void readView(const Json& j, SheetView& v)
 {
     object(j, "view");
     readInt(j, "ViewScale", v.ViewScale, 10, 400);
@@ -245,7 +241,7 @@ void readView(const Json &j, SheetView &v)
     readBool(j, "AllowDelete", v.AllowDelete);
 }
 
-void readPrint(const Json &j, PrintSetup &p)
+void readPrint(const Json& j, PrintSetup& p)
 {
     object(j, "print");
     readBool(j, "PrintGridLines", p.PrintGridLines);
@@ -254,9 +250,9 @@ void readPrint(const Json &j, PrintSetup &p)
     readBool(j, "PrintHCenter", p.PrintHCenter);
     readBool(j, "PrintVCenter", p.PrintVCenter);
     readBool(j, "PrintLandscape", p.PrintLandscape);
-    if (const Json *h = optionalMember(j, "PrintHeader"))
+    if (const Json* h = optionalMember(j, "PrintHeader"))
         p.PrintHeader = text(*h, "PrintHeader", 255);
-    if (const Json *f = optionalMember(j, "PrintFooter"))
+    if (const Json* f = optionalMember(j, "PrintFooter"))
         p.PrintFooter = text(*f, "PrintFooter", 255);
     readDouble(j, "PrintLeftMargin", p.PrintLeftMargin);
     readDouble(j, "PrintRightMargin", p.PrintRightMargin);
@@ -268,9 +264,9 @@ void readPrint(const Json &j, PrintSetup &p)
     readBool(j, "PrintFitToPages", p.PrintFitToPages);
     readInt(j, "PrintPagesWide", p.PrintPagesWide, 0, 255);
     readInt(j, "PrintPagesTall", p.PrintPagesTall, 0, 255);
-    if (const Json *a = optionalMember(j, "PrintArea"))
+    if (const Json* a = optionalMember(j, "PrintArea"))
         p.PrintArea = range(*a, "PrintArea");
-    if (const Json *d = optionalMember(j, "PrintDevMode")) {
+    if (const Json* d = optionalMember(j, "PrintDevMode")) {
         const QByteArray encoded = text(*d, "PrintDevMode", 100000).toLatin1();
         const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
@@ -279,22 +275,22 @@ void readPrint(const Json &j, PrintSetup &p)
     }
 }
 
-WorkbookData readDocument(const Json &root)
+WorkbookData readDocument(const Json& root)
 {
     object(root, "documento");
     if (text(member(root, "format"), "format", 64) != QLatin1String(VTS_FORMAT_NAME))
         fail(QStringLiteral("non è una tabella del programma"));
-    const Json &version = member(root, "version");
+    const Json& version = member(root, "version");
     if (!version.is_number_integer() || version.get<std::int64_t>() < 1)
         fail(QStringLiteral("versione del formato non valida"));
     if (version.get<std::int64_t>() > VTS_FORMAT_VERSION)
         fail(QStringLiteral("è stato scritto da una versione più recente del programma"));
 
     WorkbookData data;
-    const Json &extent = object(member(root, "extent"), "extent");
+    const Json& extent = object(member(root, "extent"), "extent");
     data.maxRow = integer(member(extent, "rows"), "rows", 1, MAX_ROWS);
     data.maxCol = integer(member(extent, "cols"), "cols", 1, MAX_COLS);
-    if (const Json *font = optionalMember(root, "defaultFont")) {
+    if (const Json* font = optionalMember(root, "defaultFont")) {
         object(*font, "defaultFont");
         data.defaultFont.name = text(member(*font, "name"), "name", 255);
         data.defaultFont.size = number(member(*font, "size"), "size");
@@ -302,64 +298,98 @@ WorkbookData readDocument(const Json &root)
     readDouble(root, "defaultColumnWidth", data.defaultColumnWidth);
     readBool(root, "protection", data.enableProtection);
     readBool(root, "autoRecalc", data.autoRecalc);
-    if (const Json *a = optionalMember(root, "activeCell")) {
+    if (const Json* a = optionalMember(root, "activeCell")) {
         const CellRange r = range(*a, "activeCell");
         data.activeCell = CellKey{r.row1, r.col1};
     }
-    if (const Json *s = optionalMember(root, "selection"))
+    if (const Json* s = optionalMember(root, "selection"))
         data.selection = range(*s, "selection");
-    if (const Json *v = optionalMember(root, "view"))
+    if (const Json* v = optionalMember(root, "view"))
         readView(*v, data.view);
-    if (const Json *p = optionalMember(root, "print"))
+    if (const Json* p = optionalMember(root, "print"))
         readPrint(*p, data.print);
-    if (const Json *cols = optionalMember(root, "columns")) {
-        for (const Json &c : array(*cols, "columns")) {
+    if (const Json* cols = optionalMember(root, "columns")) {
+        for (const Json& c : array(*cols, "columns")) {
             object(c, "columns");
             const int col = integer(member(c, "col"), "col", 1, MAX_COLS);
-            if (const Json *w = optionalMember(c, "width"))
+            if (const Json* w = optionalMember(c, "width"))
                 data.columnWidths[col] = number(*w, "width");
-            if (const Json *h = optionalMember(c, "hidden"); h && boolean(*h, "hidden"))
+            if (const Json* h = optionalMember(c, "hidden"); h && boolean(*h, "hidden"))
                 data.hiddenColumns.insert(col);
         }
     }
-    if (const Json *rows = optionalMember(root, "rows")) {
-        for (const Json &r : array(*rows, "rows")) {
+    if (const Json* rows = optionalMember(root, "rows")) {
+        for (const Json& r : array(*rows, "rows")) {
             object(r, "rows");
             const int row = integer(member(r, "row"), "row", 1, MAX_ROWS);
-            if (const Json *h = optionalMember(r, "height"))
+            if (const Json* h = optionalMember(r, "height"))
                 data.rowHeights[row] = number(*h, "height");
-            if (const Json *h = optionalMember(r, "hidden"); h && boolean(*h, "hidden"))
+            if (const Json* h = optionalMember(r, "hidden"); h && boolean(*h, "hidden"))
                 data.hiddenRows.insert(row);
         }
     }
-    if (const Json *merged = optionalMember(root, "merged")) {
-        for (const Json &m : array(*merged, "merged"))
+    if (const Json* merged = optionalMember(root, "merged")) {
+        for (const Json& m : array(*merged, "merged"))
             data.mergedRanges.push_back(range(m, "merged"));
     }
-    if (const Json *styles = optionalMember(root, "styles")) {
+    if (const Json* styles = optionalMember(root, "styles")) {
         data.styles.clear();
-        for (const Json &s : array(*styles, "styles"))
+        for (const Json& s : array(*styles, "styles"))
             data.styles.push_back(readStyle(s));
     }
-    if (const Json *cells = optionalMember(root, "cells")) {
-        for (const Json &c : array(*cells, "cells"))
+    if (const Json* cells = optionalMember(root, "cells")) {
+        if (array(*cells, "cells").size() > VTS_MAX_CELLS)
+            fail(QStringLiteral("troppe celle"));
+        for (const Json& c : *cells)
             readCell(c, data);
     }
     if (const std::optional<QString> problem = data.findProblem())
         fail(*problem);
 
     FormulaEngine engine;
-    for (const auto &[key, cell] : data.cells) {
-        if (cell.hasFormula() && !engine.isValidFormula(key.row, key.col, cell.formula))
+    qint64 area = 0;
+    for (const auto& [key, cell] : data.cells) {
+        if (!cell.hasFormula())
+            continue;
+        const std::optional<qint64> cells = engine.referencedCells(key.row, key.col, cell.formula);
+        if (!cells)
             fail(QStringLiteral("la formula della cella %1 non è valida").arg(cellName(key.row, key.col)));
+        area += *cells;
+        if (area > MAX_FORMULA_AREA)
+            fail(QStringLiteral("le formule si riferiscono a troppe celle"));
     }
     // A cell that only repeats the defaults is not kept, so that reading and writing
     // again gives the same data.
-    std::erase_if(data.cells, [](const auto &entry) { return entry.second.isDefault(); });
+    std::erase_if(data.cells, [](const auto& entry) { return entry.second.isDefault(); });
     return data;
 }
 
-QString damagedMessage(const QString &fileName, const QString &detail)
+/// Whether arrays and objects nest deeper than VTS_MAX_DEPTH anywhere in the bytes, found
+/// before the parser builds anything.
+bool nestsTooDeep(const QByteArray& bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char ch = bytes[i];
+        if (inString) {
+            if (ch == '\\')
+                ++i;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > VTS_MAX_DEPTH)
+                return true;
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+QString damagedMessage(const QString& fileName, const QString& detail)
 {
     return QStringLiteral("Il file %1 è danneggiato o non è una tabella del programma (%2).")
         .arg(QDir::toNativeSeparators(fileName), detail);
@@ -367,24 +397,20 @@ QString damagedMessage(const QString &fileName, const QString &detail)
 
 } // namespace
 
-WorkbookData parseVts(const QByteArray &bytes, const QString &fileName)
+WorkbookData parseVts(const QByteArray& bytes, const QString& fileName)
 {
     if (bytes.size() > VTS_MAX_FILE_SIZE)
         throw WorkbookError(damagedMessage(fileName, QStringLiteral("file troppo grande")));
-    try {
-        const Json::parser_callback_t depthGuard = [](int depth, Json::parse_event_t, Json &) {
-            if (depth > VTS_MAX_DEPTH)
-                throw TooDeep{};
-            return true;
-        };
-        const Json root = Json::parse(bytes.constBegin(), bytes.constEnd(), depthGuard);
-        return readDocument(root);
-    } catch (const Invalid &e) {
-        throw WorkbookError(damagedMessage(fileName, e.detail));
-    } catch (const TooDeep &) {
+    // The parser recurses as deep as the nesting goes: deeper files are refused first.
+    if (nestsTooDeep(bytes))
         throw WorkbookError(
             damagedMessage(fileName, QStringLiteral("struttura annidata troppo in profondità")));
-    } catch (const Json::exception &e) {
+    try {
+        const Json root = Json::parse(bytes.constBegin(), bytes.constEnd());
+        return readDocument(root);
+    } catch (const Invalid& e) {
+        throw WorkbookError(damagedMessage(fileName, e.detail));
+    } catch (const Json::exception& e) {
         // The library's own texts are English: only the kind of failure is told.
         const QString detail = e.id >= 100 && e.id < 200 ? QStringLiteral("contenuto non leggibile")
                                                          : QStringLiteral("dato di tipo errato");
@@ -392,7 +418,7 @@ WorkbookData parseVts(const QByteArray &bytes, const QString &fileName)
     }
 }
 
-WorkbookData readVtsFile(const QString &path)
+WorkbookData readVtsFile(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);

@@ -11,9 +11,9 @@ namespace grid {
 /// unreadable, larger than VTS_MAX_FILE_SIZE, not JSON, not a workbook of a version this
 /// program knows, or when any part fails validation (wrong types, indexes outside the
 /// sheet, overlapping merged ranges, unknown styles, formulas that are not well built).
-WorkbookData readVtsFile(const QString &path);
+WorkbookData readVtsFile(const QString& path);
 
 /// The same checks on bytes already read; `fileName` is what the message names.
-WorkbookData parseVts(const QByteArray &bytes, const QString &fileName);
+WorkbookData parseVts(const QByteArray& bytes, const QString& fileName);
 
 } // namespace grid

@@ -15,12 +15,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string utf8(const QString &s)
+std::string utf8(const QString& s)
 {
     return s.toStdString();
 }
 
-Json borderJson(const Border &b)
+Json borderJson(const Border& b)
 {
     Json j;
     j["line"] = utf8(lineStyleName(b.line));
@@ -29,7 +29,7 @@ Json borderJson(const Border &b)
     return j;
 }
 
-Json styleJson(const Style &s)
+Json styleJson(const Style& s)
 {
     Json j = Json::object();
     if (!s.fontName.isEmpty())
@@ -52,10 +52,10 @@ Json styleJson(const Style &s)
         j["vAlign"] = utf8(vAlignName(s.vAlign));
     if (s.wrap)
         j["wrap"] = true;
-    const std::pair<const char *, const Border *> sides[] = {
+    const std::pair<const char*, const Border*> sides[] = {
         {"left", &s.left}, {"top", &s.top}, {"right", &s.right}, {"bottom", &s.bottom}};
     Json borders = Json::object();
-    for (const auto &[name, border] : sides) {
+    for (const auto& [name, border] : sides) {
         if (border->line != LineStyle::None)
             borders[name] = borderJson(*border);
     }
@@ -64,7 +64,7 @@ Json styleJson(const Style &s)
     return j;
 }
 
-Json cellJson(const CellKey &key, const Cell &cell)
+Json cellJson(const CellKey& key, const Cell& cell)
 {
     Json j;
     j["ref"] = utf8(cellName(key.row, key.col));
@@ -94,7 +94,7 @@ Json cellJson(const CellKey &key, const Cell &cell)
     return j;
 }
 
-Json viewJson(const SheetView &v)
+Json viewJson(const SheetView& v)
 {
     Json j;
     j["ViewScale"] = v.ViewScale;
@@ -117,7 +117,7 @@ Json viewJson(const SheetView &v)
     return j;
 }
 
-Json printJson(const PrintSetup &p)
+Json printJson(const PrintSetup& p)
 {
     Json j;
     j["PrintGridLines"] = p.PrintGridLines;
@@ -146,7 +146,7 @@ Json printJson(const PrintSetup &p)
 }
 
 /// Writes the top-level object with one array element per line.
-void appendMember(std::string &out, const char *key, const Json &value, bool last)
+void appendMember(std::string& out, const char* key, const Json& value, bool last)
 {
     out += "  ";
     out += Json(key).dump();
@@ -167,11 +167,11 @@ void appendMember(std::string &out, const char *key, const Json &value, bool las
 
 } // namespace
 
-QByteArray serializeVts(const WorkbookData &data)
+QByteArray serializeVts(const WorkbookData& data)
 {
     Json columns = Json::array();
     std::set<int> columnIndexes(data.hiddenColumns);
-    for (const auto &[c, w] : data.columnWidths)
+    for (const auto& [c, w] : data.columnWidths)
         columnIndexes.insert(c);
     for (const int c : columnIndexes) {
         Json j;
@@ -184,7 +184,7 @@ QByteArray serializeVts(const WorkbookData &data)
     }
     Json rows = Json::array();
     std::set<int> rowIndexes(data.hiddenRows);
-    for (const auto &[r, h] : data.rowHeights)
+    for (const auto& [r, h] : data.rowHeights)
         rowIndexes.insert(r);
     for (const int r : rowIndexes) {
         Json j;
@@ -196,13 +196,13 @@ QByteArray serializeVts(const WorkbookData &data)
         rows.push_back(j);
     }
     Json merged = Json::array();
-    for (const CellRange &m : data.mergedRanges)
+    for (const CellRange& m : data.mergedRanges)
         merged.push_back(utf8(m.toString()));
     Json styles = Json::array();
-    for (const Style &s : data.styles)
+    for (const Style& s : data.styles)
         styles.push_back(styleJson(s));
     Json cells = Json::array();
-    for (const auto &[key, cell] : data.cells)
+    for (const auto& [key, cell] : data.cells)
         cells.push_back(cellJson(key, cell));
 
     Json extent;
@@ -233,7 +233,7 @@ QByteArray serializeVts(const WorkbookData &data)
     return QByteArray::fromStdString(out);
 }
 
-void writeVtsFile(const WorkbookData &data, const QString &path)
+void writeVtsFile(const WorkbookData& data, const QString& path)
 {
     const QByteArray bytes = serializeVts(data);
     const QString shown = QDir::toNativeSeparators(path);

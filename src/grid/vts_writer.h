@@ -9,10 +9,10 @@ namespace grid {
 
 /// The .vts form of the data (UTF-8 JSON, docs/workbook-format.md): one line per cell,
 /// style, column, row and merged range, so that files compare well line by line.
-QByteArray serializeVts(const WorkbookData &data);
+QByteArray serializeVts(const WorkbookData& data);
 
 /// Writes the .vts file atomically: the old file is replaced only once the new one is
 /// complete on disk. Throws WorkbookError naming the file on failure.
-void writeVtsFile(const WorkbookData &data, const QString &path);
+void writeVtsFile(const WorkbookData& data, const QString& path);
 
 } // namespace grid

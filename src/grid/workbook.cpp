@@ -27,18 +27,18 @@ Workbook::Workbook()
 
 Workbook::~Workbook() = default;
 
-void Workbook::addListener(WorkbookListener *listener)
+void Workbook::addListener(WorkbookListener* listener)
 {
     if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
         m_listeners.push_back(listener);
 }
 
-void Workbook::removeListener(WorkbookListener *listener)
+void Workbook::removeListener(WorkbookListener* listener)
 {
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
-Cell &Workbook::writableCell(int r, int c)
+Cell& Workbook::writableCell(int r, int c)
 {
     if (!insideSheet(r, c))
         throw WorkbookError(
@@ -53,9 +53,9 @@ void Workbook::normalize(int r, int c)
         m_data.cells.erase(it);
 }
 
-void Workbook::storeValue(int r, int c, const CellValue &value)
+void Workbook::storeValue(int r, int c, const CellValue& value)
 {
-    Cell &cell = writableCell(r, c);
+    Cell& cell = writableCell(r, c);
     cell.formula.clear();
     cell.value = value;
     switch (value.kind) {
@@ -73,19 +73,20 @@ void Workbook::storeValue(int r, int c, const CellValue &value)
     normalize(r, c);
 }
 
-void Workbook::storeFormula(int r, int c, const QString &formula)
+bool Workbook::storeFormula(int r, int c, const QString& formula)
 {
-    Cell &cell = writableCell(r, c);
+    Cell& cell = writableCell(r, c);
     cell.formula = formula;
-    // Until it is calculated the cell shows nothing, or #NAME? for a formula that is not
-    // well built.
+    // Until it is calculated the cell shows nothing, or the error of a formula that is
+    // refused.
     const bool valid = m_engine->setFormula(r, c, formula);
-    cell.value = valid ? CellValue() : CellValue::ofError(ErrorValue::Name);
+    cell.value = valid ? CellValue() : m_engine->result(r, c);
+    return valid;
 }
 
-void Workbook::afterContentChange(const CellRange &range)
+void Workbook::afterContentChange(const CellRange& range)
 {
-    for (WorkbookListener *l : m_listeners)
+    for (WorkbookListener* l : m_listeners)
         l->cellsChanged(range);
     if (m_data.autoRecalc)
         recalculate(false);
@@ -94,7 +95,7 @@ void Workbook::afterContentChange(const CellRange &range)
 void Workbook::recalculate(bool everything)
 {
     const std::vector<CellKey> calculated = m_engine->calculate(everything);
-    for (const CellKey &key : calculated) {
+    for (const CellKey& key : calculated) {
         const auto it = m_data.cells.find(key);
         if (it == m_data.cells.end() || !it->second.hasFormula())
             continue;
@@ -102,7 +103,7 @@ void Workbook::recalculate(bool everything)
         if (result == it->second.value)
             continue;
         it->second.value = result;
-        for (WorkbookListener *l : m_listeners)
+        for (WorkbookListener* l : m_listeners)
             l->cellsChanged(CellRange::cell(key.row, key.col));
     }
 }
@@ -110,9 +111,10 @@ void Workbook::recalculate(bool everything)
 void Workbook::loadEngine()
 {
     m_engine->clear();
-    for (const auto &[key, cell] : m_data.cells) {
+    for (auto& [key, cell] : m_data.cells) {
         if (cell.hasFormula()) {
-            m_engine->setFormula(key.row, key.col, cell.formula, cell.value);
+            if (!m_engine->setFormula(key.row, key.col, cell.formula, cell.value))
+                cell.value = m_engine->result(key.row, key.col);
         } else if (cell.value.kind == CellValue::Kind::Number) {
             m_engine->setNumber(key.row, key.col, cell.value.number);
         } else if (cell.value.kind == CellValue::Kind::Text) {
@@ -121,7 +123,7 @@ void Workbook::loadEngine()
     }
     // The stored results are the state of reference: nothing is pending.
     m_engine->discardPendingChanges();
-    for (auto &[key, cell] : m_data.cells) {
+    for (auto& [key, cell] : m_data.cells) {
         if (cell.hasFormula() && !m_engine->isValidFormula(key.row, key.col, cell.formula))
             cell.value = CellValue::ofError(ErrorValue::Name);
     }
@@ -129,14 +131,10 @@ void Workbook::loadEngine()
 
 double Workbook::CellNumber(int r, int c) const
 {
-    const Cell *cell = m_data.findCell(r, c);
+    const Cell* cell = m_data.findCell(r, c);
     if (!cell)
         return 0.0;
-    if (cell->value.kind == CellValue::Kind::Number)
-        return cell->value.number;
-    if (cell->value.kind == CellValue::Kind::Text)
-        return base::parseItalianNumber(cell->value.text).value_or(0.0);
-    return 0.0;
+    return cell->value.kind == CellValue::Kind::Number ? cell->value.number : 0.0;
 }
 
 void Workbook::SetCellNumber(int r, int c, double x)
@@ -153,7 +151,7 @@ QString Workbook::CellText(int r, int c) const
     return formatValue(value, QString());
 }
 
-void Workbook::SetCellText(int r, int c, const QString &s)
+void Workbook::SetCellText(int r, int c, const QString& s)
 {
     if (const std::optional<double> number = base::parseItalianNumber(s))
         storeValue(r, c, CellValue::ofNumber(*number));
@@ -162,7 +160,7 @@ void Workbook::SetCellText(int r, int c, const QString &s)
     afterContentChange(CellRange::cell(r, c));
 }
 
-void Workbook::SetCellString(int r, int c, const QString &s)
+void Workbook::SetCellString(int r, int c, const QString& s)
 {
     storeValue(r, c, s.isEmpty() ? CellValue() : CellValue::ofText(s));
     afterContentChange(CellRange::cell(r, c));
@@ -170,11 +168,11 @@ void Workbook::SetCellString(int r, int c, const QString &s)
 
 QString Workbook::CellEntry(int r, int c) const
 {
-    const Cell *cell = m_data.findCell(r, c);
+    const Cell* cell = m_data.findCell(r, c);
     return cell ? entryText(*cell, m_data.view.AllowFormulas) : QString();
 }
 
-void Workbook::SetCellEntry(int r, int c, const QString &s)
+void Workbook::SetCellEntry(int r, int c, const QString& s)
 {
     const ParsedEntry entry = parseEntry(s, CellNumberFormat(r, c), m_data.view.AllowFormulas);
     switch (entry.kind) {
@@ -200,7 +198,7 @@ void Workbook::SetCellEntry(int r, int c, const QString &s)
 
 QString Workbook::CellFormattedText(int r, int c) const
 {
-    const Cell *cell = m_data.findCell(r, c);
+    const Cell* cell = m_data.findCell(r, c);
     return cell ? formatValue(cell->value, cell->numberFormat) : QString();
 }
 
@@ -221,17 +219,17 @@ int Workbook::CellType(int r, int c) const
 
 CellValue Workbook::cellValue(int r, int c) const
 {
-    const Cell *cell = m_data.findCell(r, c);
+    const Cell* cell = m_data.findCell(r, c);
     return cell ? cell->value : CellValue();
 }
 
 QString Workbook::CellFormula(int r, int c) const
 {
-    const Cell *cell = m_data.findCell(r, c);
+    const Cell* cell = m_data.findCell(r, c);
     return cell ? cell->formula : QString();
 }
 
-bool Workbook::SetCellFormula(int r, int c, const QString &formula)
+bool Workbook::SetCellFormula(int r, int c, const QString& formula)
 {
     QString text = formula.trimmed();
     if (text.startsWith(u'='))
@@ -241,12 +239,12 @@ bool Workbook::SetCellFormula(int r, int c, const QString &formula)
         afterContentChange(CellRange::cell(r, c));
         return false;
     }
-    storeFormula(r, c, text);
+    const bool accepted = storeFormula(r, c, text);
     afterContentChange(CellRange::cell(r, c));
-    return m_engine->isValidFormula(r, c, text);
+    return accepted;
 }
 
-bool Workbook::isValidFormula(int r, int c, const QString &formula) const
+bool Workbook::isValidFormula(int r, int c, const QString& formula) const
 {
     QString text = formula.trimmed();
     if (text.startsWith(u'='))
@@ -254,14 +252,14 @@ bool Workbook::isValidFormula(int r, int c, const QString &formula) const
     return insideSheet(r, c) && m_engine->isValidFormula(r, c, text);
 }
 
-void Workbook::ClearRange(const CellRange &range)
+void Workbook::ClearRange(const CellRange& range)
 {
     std::vector<CellKey> keys;
-    for (const auto &[key, cell] : m_data.cells) {
+    for (const auto& [key, cell] : m_data.cells) {
         if (range.contains(key.row, key.col) && (!cell.value.isEmpty() || cell.hasFormula()))
             keys.push_back(key);
     }
-    for (const CellKey &key : keys)
+    for (const CellKey& key : keys)
         storeValue(key.row, key.col, CellValue());
     afterContentChange(range);
 }
@@ -273,7 +271,7 @@ bool Workbook::CanUserEdit(int r, int c) const
     return !(m_data.enableProtection && CellLocked(r, c));
 }
 
-bool Workbook::UserSetCellEntry(int r, int c, const QString &s)
+bool Workbook::UserSetCellEntry(int r, int c, const QString& s)
 {
     if (!CanUserEdit(r, c))
         return false;

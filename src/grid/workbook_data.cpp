@@ -4,7 +4,7 @@
 
 namespace grid {
 
-const Cell *WorkbookData::findCell(int r, int c) const
+const Cell* WorkbookData::findCell(int r, int c) const
 {
     const auto it = cells.find(CellKey{r, c});
     return it == cells.end() ? nullptr : &it->second;
@@ -39,7 +39,7 @@ bool colOk(int c)
     return c >= 1 && c <= MAX_COLS;
 }
 
-std::optional<QString> viewProblem(const SheetView &v)
+std::optional<QString> viewProblem(const SheetView& v)
 {
     if (v.ViewScale < 10 || v.ViewScale > 400)
         return QStringLiteral("scala di visualizzazione %1 non valida").arg(v.ViewScale);
@@ -50,7 +50,7 @@ std::optional<QString> viewProblem(const SheetView &v)
     return std::nullopt;
 }
 
-std::optional<QString> printProblem(const PrintSetup &p)
+std::optional<QString> printProblem(const PrintSetup& p)
 {
     for (const double m : {p.PrintLeftMargin, p.PrintRightMargin, p.PrintTopMargin, p.PrintBottomMargin,
                            p.PrintHeaderMargin, p.PrintFooterMargin}) {
@@ -77,11 +77,11 @@ std::optional<QString> WorkbookData::findProblem() const
         return QStringLiteral("carattere predefinito non valido");
     if (!inRange(defaultColumnWidth, 0.0, 255.0))
         return QStringLiteral("larghezza predefinita delle colonne non valida");
-    for (const auto &[c, w] : columnWidths) {
+    for (const auto& [c, w] : columnWidths) {
         if (!colOk(c) || !inRange(w, 0.0, 255.0))
             return QStringLiteral("larghezza della colonna %1 non valida").arg(c);
     }
-    for (const auto &[r, h] : rowHeights) {
+    for (const auto& [r, h] : rowHeights) {
         if (!rowOk(r) || !inRange(h, 0.0, 409.0))
             return QStringLiteral("altezza della riga %1 non valida").arg(r);
     }
@@ -90,7 +90,7 @@ std::optional<QString> WorkbookData::findProblem() const
     if (!hiddenRows.empty() && (!rowOk(*hiddenRows.begin()) || !rowOk(*hiddenRows.rbegin())))
         return QStringLiteral("riga nascosta fuori dal foglio");
     for (std::size_t i = 0; i < mergedRanges.size(); ++i) {
-        const CellRange &m = mergedRanges[i];
+        const CellRange& m = mergedRanges[i];
         if (!m.isWithinSheet() || m.row1 > m.row2 || m.col1 > m.col2)
             return QStringLiteral("celle unite fuori dal foglio");
         for (std::size_t j = 0; j < i; ++j) {
@@ -101,11 +101,11 @@ std::optional<QString> WorkbookData::findProblem() const
     }
     if (styles.empty() || !(styles.front() == Style()))
         return QStringLiteral("manca lo stile normale");
-    for (const Style &s : styles) {
+    for (const Style& s : styles) {
         if (s.fontName.size() > 255 || !(s.fontSize == 0.0 || inRange(s.fontSize, 1.0, 409.0)))
             return QStringLiteral("stile con carattere non valido");
     }
-    for (const auto &[key, cell] : cells) {
+    for (const auto& [key, cell] : cells) {
         if (!rowOk(key.row) || !colOk(key.col))
             return QStringLiteral("cella fuori dal foglio");
         if (cell.style < 0 || static_cast<std::size_t>(cell.style) >= styles.size())

@@ -35,7 +35,7 @@ struct SheetView
     bool AllowDesigner = false;
     bool AllowDelete = false;
 
-    bool operator==(const SheetView &) const = default;
+    bool operator==(const SheetView&) const = default;
 };
 
 /// How the sheet is printed. Margins in inches, as spreadsheets keep them.
@@ -65,7 +65,7 @@ struct PrintSetup
     /// Nothing: the used part of the sheet.
     std::optional<CellRange> PrintArea;
 
-    bool operator==(const PrintSetup &) const = default;
+    bool operator==(const PrintSetup&) const = default;
 };
 
 struct DefaultFont
@@ -73,7 +73,7 @@ struct DefaultFont
     QString name = QStringLiteral("Arial");
     double size = 10.0; ///< points
 
-    bool operator==(const DefaultFont &) const = default;
+    bool operator==(const DefaultFont&) const = default;
 };
 
 /// Everything a workbook file stores: a plain value, copied and compared as a whole
@@ -105,10 +105,10 @@ struct WorkbookData
     SheetView view;
     PrintSetup print;
 
-    bool operator==(const WorkbookData &) const = default;
+    bool operator==(const WorkbookData&) const = default;
 
     /// The cell at (r, c), or nothing when it has only default values.
-    const Cell *findCell(int r, int c) const;
+    const Cell* findCell(int r, int c) const;
     /// Row height used when the row has none of its own (points), from the default font.
     double defaultRowHeight() const;
     /// The first thing that makes the data unusable (an index outside the sheet, a style

@@ -11,24 +11,24 @@ namespace grid {
 
 void Workbook::notifyReset()
 {
-    for (WorkbookListener *l : m_listeners)
+    for (WorkbookListener* l : m_listeners)
         l->workbookReset();
 }
 
-void Workbook::ReadWorkbook(const QString &path, int &fileType)
+void Workbook::ReadWorkbook(const QString& path, int& fileType)
 {
     WorkbookData data = readVtsFile(path);
     replaceData(std::move(data));
     fileType = FILE_TYPE_VTS;
 }
 
-void Workbook::ReadWorkbook(const QString &path)
+void Workbook::ReadWorkbook(const QString& path)
 {
     int fileType = 0;
     ReadWorkbook(path, fileType);
 }
 
-void Workbook::WriteWorkbook(const QString &path, int fileType) const
+void Workbook::WriteWorkbook(const QString& path, int fileType) const
 {
     if (fileType == FILE_TYPE_VTS) {
         writeVtsFile(m_data, path);
@@ -50,7 +50,7 @@ void Workbook::clear()
     notifyReset();
 }
 
-void Workbook::setData(const WorkbookData &data)
+void Workbook::setData(const WorkbookData& data)
 {
     if (const std::optional<QString> problem = data.findProblem())
         throw WorkbookError(QStringLiteral("Dati della tabella non validi: %1.").arg(*problem));
@@ -63,7 +63,7 @@ void Workbook::replaceData(WorkbookData data)
     loadEngine();
     if (m_data.autoRecalc) {
         // The listeners hear of the whole new content once, below.
-        std::vector<WorkbookListener *> listeners;
+        std::vector<WorkbookListener*> listeners;
         listeners.swap(m_listeners);
         recalculate(true);
         listeners.swap(m_listeners);

@@ -9,13 +9,13 @@ namespace grid {
 
 namespace {
 
-void requireWithinSheet(const CellRange &range)
+void requireWithinSheet(const CellRange& range)
 {
     if (!range.isWithinSheet())
         throw WorkbookError(QStringLiteral("L'intervallo %1 è fuori dal foglio.").arg(range.toString()));
 }
 
-void requireIndexes(int first, int last, int limit, const char *what)
+void requireIndexes(int first, int last, int limit, const char* what)
 {
     if (first < 1 || last > limit || first > last)
         throw WorkbookError(QStringLiteral("Indici di %1 non validi: da %2 a %3.")
@@ -26,7 +26,7 @@ void requireIndexes(int first, int last, int limit, const char *what)
 
 } // namespace
 
-int Workbook::styleIndex(const Style &style)
+int Workbook::styleIndex(const Style& style)
 {
     const auto it = std::find(m_data.styles.begin(), m_data.styles.end(), style);
     if (it != m_data.styles.end())
@@ -39,7 +39,7 @@ void Workbook::compactStyles()
 {
     std::vector<int> used(m_data.styles.size(), 0);
     used[0] = 1;
-    for (const auto &[key, cell] : m_data.cells)
+    for (const auto& [key, cell] : m_data.cells)
         used[static_cast<std::size_t>(cell.style)] = 1;
     if (std::find(used.begin(), used.end(), 0) == used.end())
         return;
@@ -52,11 +52,11 @@ void Workbook::compactStyles()
         }
     }
     m_data.styles = std::move(kept);
-    for (auto &[key, cell] : m_data.cells)
+    for (auto& [key, cell] : m_data.cells)
         cell.style = newIndex[static_cast<std::size_t>(cell.style)];
 }
 
-void Workbook::applyToRange(const CellRange &range, const std::function<void(Cell &)> &change)
+void Workbook::applyToRange(const CellRange& range, const std::function<void(Cell&)>& change)
 {
     requireWithinSheet(range);
     for (int r = range.row1; r <= range.row2; ++r) {
@@ -68,70 +68,70 @@ void Workbook::applyToRange(const CellRange &range, const std::function<void(Cel
     notifyFormat(range);
 }
 
-void Workbook::notifyFormat(const CellRange &range)
+void Workbook::notifyFormat(const CellRange& range)
 {
-    for (WorkbookListener *l : m_listeners)
+    for (WorkbookListener* l : m_listeners)
         l->formatChanged(range);
 }
 
 void Workbook::notifyLayout()
 {
-    for (WorkbookListener *l : m_listeners)
+    for (WorkbookListener* l : m_listeners)
         l->layoutChanged();
 }
 
 QString Workbook::CellNumberFormat(int r, int c) const
 {
-    const Cell *cell = m_data.findCell(r, c);
+    const Cell* cell = m_data.findCell(r, c);
     return cell ? cell->numberFormat : QString();
 }
 
-void Workbook::setNumberFormat(const CellRange &range, const QString &format)
+void Workbook::setNumberFormat(const CellRange& range, const QString& format)
 {
     const QString code =
         format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 ? QString() : format;
-    applyToRange(range, [&](Cell &cell) { cell.numberFormat = code; });
+    applyToRange(range, [&](Cell& cell) { cell.numberFormat = code; });
 }
 
 bool Workbook::CellLocked(int r, int c) const
 {
-    const Cell *cell = m_data.findCell(r, c);
+    const Cell* cell = m_data.findCell(r, c);
     return cell ? cell->locked : true;
 }
 
 bool Workbook::CellHidden(int r, int c) const
 {
-    const Cell *cell = m_data.findCell(r, c);
+    const Cell* cell = m_data.findCell(r, c);
     return cell ? cell->hidden : false;
 }
 
-void Workbook::setLocked(const CellRange &range, bool locked)
+void Workbook::setLocked(const CellRange& range, bool locked)
 {
-    applyToRange(range, [&](Cell &cell) { cell.locked = locked; });
+    applyToRange(range, [&](Cell& cell) { cell.locked = locked; });
 }
 
-void Workbook::setHidden(const CellRange &range, bool hidden)
+void Workbook::setHidden(const CellRange& range, bool hidden)
 {
-    applyToRange(range, [&](Cell &cell) { cell.hidden = hidden; });
+    applyToRange(range, [&](Cell& cell) { cell.hidden = hidden; });
 }
 
-const Style &Workbook::CellStyle(int r, int c) const
+const Style& Workbook::CellStyle(int r, int c) const
 {
-    const Cell *cell = m_data.findCell(r, c);
+    const Cell* cell = m_data.findCell(r, c);
     return m_data.styles.at(cell ? static_cast<std::size_t>(cell->style) : 0);
 }
 
-void Workbook::setStyle(const CellRange &range, const Style &style)
+void Workbook::setStyle(const CellRange& range, const Style& style)
 {
     requireWithinSheet(range);
     const int index = styleIndex(style);
-    applyToRange(range, [&](Cell &cell) { cell.style = index; });
+    applyToRange(range, [&](Cell& cell) { cell.style = index; });
     compactStyles();
 }
 
-void Workbook::modifyStyle(const CellRange &range, const std::function<void(Style &)> &change)
+void Workbook::modifyStyle(const CellRange& range, const std::function<void(Style&)>& change)
 {
-    applyToRange(range, [&](Cell &cell) {
+    applyToRange(range, [&](Cell& cell) {
         Style style = m_data.styles.at(static_cast<std::size_t>(cell.style));
         change(style);
         cell.style = styleIndex(style);
@@ -139,23 +139,23 @@ void Workbook::modifyStyle(const CellRange &range, const std::function<void(Styl
     compactStyles();
 }
 
-void Workbook::setOutline(const CellRange &range, const Border &border)
+void Workbook::setOutline(const CellRange& range, const Border& border)
 {
-    modifyStyle(CellRange(range.row1, range.col1, range.row1, range.col2), [&](Style &s) { s.top = border; });
+    modifyStyle(CellRange(range.row1, range.col1, range.row1, range.col2), [&](Style& s) { s.top = border; });
     modifyStyle(CellRange(range.row2, range.col1, range.row2, range.col2),
-                [&](Style &s) { s.bottom = border; });
+                [&](Style& s) { s.bottom = border; });
     modifyStyle(CellRange(range.row1, range.col1, range.row2, range.col1),
-                [&](Style &s) { s.left = border; });
+                [&](Style& s) { s.left = border; });
     modifyStyle(CellRange(range.row1, range.col2, range.row2, range.col2),
-                [&](Style &s) { s.right = border; });
+                [&](Style& s) { s.right = border; });
 }
 
-void Workbook::setAllBorders(const CellRange &range, const Border &border)
+void Workbook::setAllBorders(const CellRange& range, const Border& border)
 {
-    modifyStyle(range, [&](Style &s) { s.left = s.top = s.right = s.bottom = border; });
+    modifyStyle(range, [&](Style& s) { s.left = s.top = s.right = s.bottom = border; });
 }
 
-void Workbook::fillFormula(const CellRange &range, const QString &formula)
+void Workbook::fillFormula(const CellRange& range, const QString& formula)
 {
     requireWithinSheet(range);
     QString text = formula.trimmed();
@@ -171,15 +171,15 @@ void Workbook::fillFormula(const CellRange &range, const QString &formula)
             moved.emplace_back(CellKey{r, c}, *f);
         }
     }
-    for (const auto &[key, f] : moved)
+    for (const auto& [key, f] : moved)
         storeFormula(key.row, key.col, f);
     afterContentChange(range);
 }
 
-void Workbook::mergeCells(const CellRange &range)
+void Workbook::mergeCells(const CellRange& range)
 {
     requireWithinSheet(range);
-    for (const CellRange &other : m_data.mergedRanges) {
+    for (const CellRange& other : m_data.mergedRanges) {
         if (other.intersects(range))
             throw WorkbookError(QStringLiteral("L'intervallo %1 si sovrappone alle celle unite %2.")
                                     .arg(range.toString(), other.toString()));
@@ -190,11 +190,11 @@ void Workbook::mergeCells(const CellRange &range)
     notifyLayout();
 }
 
-void Workbook::unmergeCells(const CellRange &range)
+void Workbook::unmergeCells(const CellRange& range)
 {
-    auto &merged = m_data.mergedRanges;
+    auto& merged = m_data.mergedRanges;
     const auto end =
-        std::remove_if(merged.begin(), merged.end(), [&](const CellRange &r) { return r.intersects(range); });
+        std::remove_if(merged.begin(), merged.end(), [&](const CellRange& r) { return r.intersects(range); });
     if (end == merged.end())
         return;
     merged.erase(end, merged.end());
@@ -203,7 +203,7 @@ void Workbook::unmergeCells(const CellRange &range)
 
 std::optional<CellRange> Workbook::mergedRangeAt(int r, int c) const
 {
-    for (const CellRange &range : m_data.mergedRanges) {
+    for (const CellRange& range : m_data.mergedRanges) {
         if (range.contains(r, c))
             return range;
     }
@@ -262,13 +262,13 @@ void Workbook::setRowHidden(int r1, int r2, bool hidden)
     notifyLayout();
 }
 
-RangeEditor Workbook::range(const CellRange &cells)
+RangeEditor Workbook::range(const CellRange& cells)
 {
     requireWithinSheet(cells);
     return RangeEditor(*this, cells);
 }
 
-RangeEditor Workbook::range(const QString &a1Range)
+RangeEditor Workbook::range(const QString& a1Range)
 {
     const std::optional<CellRange> cells = CellRange::parse(a1Range);
     if (!cells)

@@ -7,7 +7,7 @@ namespace grid {
 
 void Workbook::notifyProperties()
 {
-    for (WorkbookListener *l : m_listeners)
+    for (WorkbookListener* l : m_listeners)
         l->propertiesChanged();
 }
 
@@ -19,7 +19,7 @@ void Workbook::SetEnableProtection(bool on)
     notifyProperties();
 }
 
-void Workbook::GetCellProtection(bool &locked, bool &hidden) const
+void Workbook::GetCellProtection(bool& locked, bool& hidden) const
 {
     locked = CellLocked(Row(), Col());
     hidden = CellHidden(Row(), Col());
@@ -44,18 +44,18 @@ void Workbook::MoveActiveCell(int r, int c)
     m_data.activeCell = active;
     m_data.selection = selection;
     if (moved) {
-        for (WorkbookListener *l : m_listeners)
+        for (WorkbookListener* l : m_listeners)
             l->activeCellChanged(active.row, active.col);
     }
     if (reselected) {
-        for (WorkbookListener *l : m_listeners)
+        for (WorkbookListener* l : m_listeners)
             l->selectionChanged(selection);
     }
 }
 
 void Workbook::ScrollToActiveCell()
 {
-    for (WorkbookListener *l : m_listeners)
+    for (WorkbookListener* l : m_listeners)
         l->scrollRequested(Row(), Col());
 }
 
@@ -74,7 +74,7 @@ QString Workbook::Text() const
     return CellText(Row(), Col());
 }
 
-void Workbook::SetText(const QString &s)
+void Workbook::SetText(const QString& s)
 {
     SetCellText(Row(), Col(), s);
 }
@@ -84,7 +84,7 @@ QString Workbook::NumberFormat() const
     return CellNumberFormat(Row(), Col());
 }
 
-void Workbook::SetNumberFormat(const QString &format)
+void Workbook::SetNumberFormat(const QString& format)
 {
     setNumberFormat(m_data.selection, format);
 }
@@ -96,24 +96,24 @@ void Workbook::SelectRange(int r1, int c1, int r2, int c2)
     const CellKey active{wanted.row1, wanted.col1};
     if (active != m_data.activeCell) {
         m_data.activeCell = active;
-        for (WorkbookListener *l : m_listeners)
+        for (WorkbookListener* l : m_listeners)
             l->activeCellChanged(active.row, active.col);
     }
     if (!(wanted == m_data.selection)) {
         m_data.selection = wanted;
-        for (WorkbookListener *l : m_listeners)
+        for (WorkbookListener* l : m_listeners)
             l->selectionChanged(wanted);
     }
 }
 
 void Workbook::SelectionToPrintArea()
 {
-    modifyPrint([&](PrintSetup &p) { p.PrintArea = m_data.selection; });
+    modifyPrint([&](PrintSetup& p) { p.PrintArea = m_data.selection; });
 }
 
 void Workbook::SetPrintFit(int percent, bool fit, int pagesA, int pagesB)
 {
-    modifyPrint([&](PrintSetup &p) {
+    modifyPrint([&](PrintSetup& p) {
         p.PrintScale = std::clamp(percent, 10, 400);
         p.PrintFitToPages = fit;
         p.PrintPagesWide = std::clamp(pagesA, 0, 255);
@@ -139,20 +139,20 @@ void Workbook::SetMaxCol(int cols)
     notifyLayout();
 }
 
-void Workbook::GetDefaultCellFont(QString &name, double &size) const
+void Workbook::GetDefaultCellFont(QString& name, double& size) const
 {
     name = m_data.defaultFont.name;
     size = m_data.defaultFont.size;
 }
 
-void Workbook::SetDefaultCellFont(const QString &name, double size)
+void Workbook::SetDefaultCellFont(const QString& name, double size)
 {
     m_data.defaultFont.name = name.isEmpty() ? DefaultFont().name : name;
     m_data.defaultFont.size = std::clamp(size, 1.0, 409.0);
     notifyLayout();
 }
 
-void Workbook::SetView(const SheetView &view)
+void Workbook::SetView(const SheetView& view)
 {
     if (view == m_data.view)
         return;
@@ -160,14 +160,14 @@ void Workbook::SetView(const SheetView &view)
     notifyProperties();
 }
 
-void Workbook::modifyView(const std::function<void(SheetView &)> &change)
+void Workbook::modifyView(const std::function<void(SheetView&)>& change)
 {
     SheetView view = m_data.view;
     change(view);
     SetView(view);
 }
 
-void Workbook::SetPrint(const PrintSetup &print)
+void Workbook::SetPrint(const PrintSetup& print)
 {
     if (print == m_data.print)
         return;
@@ -175,7 +175,7 @@ void Workbook::SetPrint(const PrintSetup &print)
     notifyProperties();
 }
 
-void Workbook::modifyPrint(const std::function<void(PrintSetup &)> &change)
+void Workbook::modifyPrint(const std::function<void(PrintSetup&)>& change)
 {
     PrintSetup print = m_data.print;
     change(print);

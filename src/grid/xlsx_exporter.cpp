@@ -74,20 +74,20 @@ uint8_t vAlignOf(VAlign a)
 class FormatCache
 {
 public:
-    FormatCache(lxw_workbook *book, const WorkbookData &data)
+    FormatCache(lxw_workbook* book, const WorkbookData& data)
         : m_book(book)
         , m_data(data)
     {
     }
 
-    lxw_format *get(const Cell &cell)
+    lxw_format* get(const Cell& cell)
     {
         const Key key{cell.style, cell.numberFormat, cell.locked, cell.hidden};
         const auto it = m_formats.find(key);
         if (it != m_formats.end())
             return it->second;
-        lxw_format *f = workbook_add_format(m_book);
-        const Style &s = m_data.styles.at(static_cast<std::size_t>(cell.style));
+        lxw_format* f = workbook_add_format(m_book);
+        const Style& s = m_data.styles.at(static_cast<std::size_t>(cell.style));
         const QByteArray font = (s.fontName.isEmpty() ? m_data.defaultFont.name : s.fontName).toUtf8();
         format_set_font_name(f, font.constData());
         format_set_font_size(f, s.fontSize > 0 ? s.fontSize : m_data.defaultFont.size);
@@ -127,8 +127,8 @@ public:
 private:
     using Key = std::tuple<int, QString, bool, bool>;
 
-    static void setBorder(lxw_format *f, const Border &b, void (*setLine)(lxw_format *, uint8_t),
-                          void (*setColor)(lxw_format *, lxw_color_t))
+    static void setBorder(lxw_format* f, const Border& b, void (*setLine)(lxw_format*, uint8_t),
+                          void (*setColor)(lxw_format*, lxw_color_t))
     {
         if (b.line == LineStyle::None)
             return;
@@ -137,14 +137,14 @@ private:
             setColor(f, b.color);
     }
 
-    lxw_workbook *m_book;
-    const WorkbookData &m_data;
-    std::map<Key, lxw_format *> m_formats;
+    lxw_workbook* m_book;
+    const WorkbookData& m_data;
+    std::map<Key, lxw_format*> m_formats;
 };
 
-void writeCell(lxw_worksheet *ws, lxw_row_t row, lxw_col_t col, const Cell &cell, lxw_format *f)
+void writeCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Cell& cell, lxw_format* f)
 {
-    const CellValue &v = cell.value;
+    const CellValue& v = cell.value;
     if (cell.hasFormula()) {
         const QByteArray formula = (QLatin1Char('=') + cell.formula).toUtf8();
         if (v.kind == CellValue::Kind::Number)
@@ -173,14 +173,14 @@ void writeCell(lxw_worksheet *ws, lxw_row_t row, lxw_col_t col, const Cell &cell
     }
 }
 
-QByteArray headerText(const QString &text)
+QByteArray headerText(const QString& text)
 {
     QString escaped = text;
     escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return (QStringLiteral("&C") + escaped).toUtf8();
 }
 
-void writeSheet(lxw_workbook *book, lxw_worksheet *ws, const WorkbookData &data)
+void writeSheet(lxw_workbook* book, lxw_worksheet* ws, const WorkbookData& data)
 {
     FormatCache formats(book, data);
     for (int c = 1; c <= data.maxCol; ++c) {
@@ -195,7 +195,7 @@ void writeSheet(lxw_workbook *book, lxw_worksheet *ws, const WorkbookData &data)
                                  nullptr, &options);
     }
     std::set<int> rows(data.hiddenRows);
-    for (const auto &[r, h] : data.rowHeights)
+    for (const auto& [r, h] : data.rowHeights)
         rows.insert(r);
     for (const int r : rows) {
         const auto height = data.rowHeights.find(r);
@@ -207,22 +207,22 @@ void writeSheet(lxw_workbook *book, lxw_worksheet *ws, const WorkbookData &data)
     }
     worksheet_set_default_row(ws, data.defaultRowHeight(), LXW_FALSE);
 
-    for (const CellRange &m : data.mergedRanges) {
-        const Cell *topLeft = data.findCell(m.row1, m.col1);
+    for (const CellRange& m : data.mergedRanges) {
+        const Cell* topLeft = data.findCell(m.row1, m.col1);
         worksheet_merge_range(ws, static_cast<lxw_row_t>(m.row1 - 1), static_cast<lxw_col_t>(m.col1 - 1),
                               static_cast<lxw_row_t>(m.row2 - 1), static_cast<lxw_col_t>(m.col2 - 1), "",
                               formats.get(topLeft ? *topLeft : Cell()));
     }
-    for (const auto &[key, cell] : data.cells)
+    for (const auto& [key, cell] : data.cells)
         writeCell(ws, static_cast<lxw_row_t>(key.row - 1), static_cast<lxw_col_t>(key.col - 1), cell,
                   formats.get(cell));
 
-    const SheetView &v = data.view;
+    const SheetView& v = data.view;
     if (v.FixedRows > 0 || v.FixedCols > 0)
         worksheet_freeze_panes(ws, static_cast<lxw_row_t>(v.FixedRows > 0 ? v.FixedRow - 1 + v.FixedRows : 0),
                                static_cast<lxw_col_t>(v.FixedCols > 0 ? v.FixedCol - 1 + v.FixedCols : 0));
     worksheet_set_zoom(ws, static_cast<uint16_t>(v.ViewScale));
-    const PrintSetup &p = data.print;
+    const PrintSetup& p = data.print;
     uint8_t gridlines = v.ShowGridLines ? LXW_SHOW_SCREEN_GRIDLINES : LXW_HIDE_ALL_GRIDLINES;
     if (p.PrintGridLines)
         gridlines |= LXW_SHOW_PRINT_GRIDLINES;
@@ -255,7 +255,7 @@ void writeSheet(lxw_workbook *book, lxw_worksheet *ws, const WorkbookData &data)
 
 } // namespace
 
-void exportXlsx(const WorkbookData &data, const QString &path)
+void exportXlsx(const WorkbookData& data, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo target(path);
@@ -268,10 +268,10 @@ void exportXlsx(const WorkbookData &data, const QString &path)
     const QString tempPath = temp.fileName();
     temp.close();
 
-    lxw_workbook *book = workbook_new(QFile::encodeName(tempPath).constData());
+    lxw_workbook* book = workbook_new(QFile::encodeName(tempPath).constData());
     if (!book)
         throw WorkbookError(QStringLiteral("Impossibile salvare il file %1.").arg(shown));
-    lxw_worksheet *ws = workbook_add_worksheet(book, "Foglio1");
+    lxw_worksheet* ws = workbook_add_worksheet(book, "Foglio1");
     if (ws)
         writeSheet(book, ws, data);
     const lxw_error closed = workbook_close(book);

@@ -12,6 +12,6 @@ namespace grid {
 /// print settings and, when protection is enabled, a protected sheet in which the locked
 /// cells cannot be changed. The file is replaced only once the new one is complete.
 /// Throws WorkbookError naming the file on failure.
-void exportXlsx(const WorkbookData &data, const QString &path);
+void exportXlsx(const WorkbookData& data, const QString& path);
 
 } // namespace grid

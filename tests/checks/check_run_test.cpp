@@ -314,6 +314,7 @@ TEST(CheckRunner, UnreadableWorkbookStopsTheRunWithoutWindow)
     bool windowShown = false;
     CheckRunner runner(d.state, d.sheets.loader(), d.reference, d.prompter, [&](const QStringList&) { windowShown = true; });
     EXPECT_FALSE(runner.RunChecks());
+    EXPECT_TRUE(runner.lastRunFailed());
     EXPECT_FALSE(windowShown);
     EXPECT_EQ(d.prompter.texts(), QStringList{QStringLiteral("File mancante: Tab9.vts")});
     EXPECT_EQ(d.prompter.busyDepth(), 0);

@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "base/shipped_files.h"
+#include "base/zip_archive.h"
 #include "cli/cli_app.h"
 #include "support/temp_program_folder.h"
 
@@ -172,4 +173,35 @@ TEST_F(Cli, ExecutableReadsTheEnvironmentFolderAndReportsOnStandardError)
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(process.readAllStandardError().startsWith("Uso: settings"));
+}
+
+TEST_F(Cli, BackupThenChangeThenRestoreBringsTheChangeBack)
+{
+    ASSERT_EQ(cli({"settings", "set", "ENTE", "COMUNE DI PRIMA"}).code, cli::EXIT_DONE);
+    tmp.writeFile(QStringLiteral("Tab1.vts"), "prima");
+    const Result backup = cli({"backup"});
+    ASSERT_EQ(backup.code, cli::EXIT_DONE) << backup.err.toStdString();
+    EXPECT_TRUE(backup.out.trimmed().endsWith(QStringLiteral("BakupArchivi/ruo2016")));
+
+    ASSERT_EQ(cli({"settings", "set", "ENTE", "COMUNE DI DOPO"}).code, cli::EXIT_DONE);
+    tmp.writeFile(QStringLiteral("Tab1.vts"), "dopo");
+    const Result restore = cli({"restore"});
+    ASSERT_EQ(restore.code, cli::EXIT_DONE) << restore.err.toStdString();
+    EXPECT_EQ(cli({"settings", "get", "ENTE"}).out, QStringLiteral("COMUNE DI PRIMA\n"));
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), QByteArray("prima"));
+    EXPECT_TRUE(restore.err.contains(QStringLiteral("Ripristino completato con successo")));
+}
+
+TEST_F(Cli, TamperedArchiveIsRefusedAndNothingChanges)
+{
+    tmp.writeFile(QStringLiteral("Tab1.vts"), "attuale");
+    QDir().mkpath(tmp.path(QStringLiteral("BakupArchivi")));
+    base::ZipWriter zip(tmp.path(QStringLiteral("BakupArchivi/ruo2016")), 1);
+    zip.addData(QStringLiteral("Tab1.vts"), "dall'archivio");
+    zip.addData(QStringLiteral("../fuori.ini"), "x");
+    zip.commit();
+    const Result r = cli({"restore"});
+    EXPECT_EQ(r.code, cli::EXIT_ERROR);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Errore nel Ripristino.")));
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), QByteArray("attuale"));
 }

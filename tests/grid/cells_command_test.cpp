@@ -18,7 +18,7 @@ struct CliRun
     QString err;
 };
 
-CliRun runCells(const testsupport::TempProgramFolder &tmp, QStringList args)
+CliRun runCells(const testsupport::TempProgramFolder& tmp, QStringList args)
 {
     QString out;
     QString err;
@@ -32,7 +32,7 @@ CliRun runCells(const testsupport::TempProgramFolder &tmp, QStringList args)
 }
 
 /// Tab1.vts: a 3 x 2 table of inputs with row and column sums; C1 holds a code text.
-void writeTable(const testsupport::TempProgramFolder &tmp)
+void writeTable(const testsupport::TempProgramFolder& tmp)
 {
     Workbook wb;
     gridtest::buildSumTable(wb, 3, 2);
@@ -115,7 +115,7 @@ TEST(CellsCommand, DamagedTableStopsWithStatusTwoAndStaysAsItWas)
     const QByteArray truncated = whole.left(whole.size() / 2);
     tmp.writeFile(QStringLiteral("Tab1.vts"), truncated);
     tmp.writeFile(QStringLiteral("in.txt"), "2;2;5\n");
-    for (const QStringList &args :
+    for (const QStringList& args :
          {QStringList{QStringLiteral("Tab1"), QStringLiteral("dump")},
           QStringList{QStringLiteral("Tab1"), QStringLiteral("set"), tmp.path(QStringLiteral("in.txt"))}}) {
         const CliRun run = runCells(tmp, args);
@@ -142,7 +142,7 @@ TEST(CellsCommand, BadArgumentsAndInputLinesAreErrors)
         {QStringLiteral("Tab1"), QStringLiteral("set"), tmp.path(QStringLiteral("bad.txt"))},
         {QStringLiteral("Tab1"), QStringLiteral("set"), tmp.path(QStringLiteral("none.txt"))},
     };
-    for (const QStringList &args : cases) {
+    for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const CliRun run = runCells(tmp, args);
         EXPECT_EQ(run.code, cli::EXIT_ERROR);

@@ -10,13 +10,13 @@ TEST(EntryParser, ReadsEntriesAsTyped)
 {
     struct Case
     {
-        const char *name;
-        const char *typed;
-        const char *cellFormat;
+        const char* name;
+        const char* typed;
+        const char* cellFormat;
         Kind kind;
         double number;
-        const char *text;
-        const char *newFormat;
+        const char* text;
+        const char* newFormat;
     };
     const Case cases[] = {
         {"blank", "   ", "", Kind::Empty, 0, "", ""},
@@ -36,7 +36,7 @@ TEST(EntryParser, ReadsEntriesAsTyped)
         {"lone equal sign", "=", "", Kind::Text, 0, "=", ""},
         {"words", "Dirigenti", "", Kind::Text, 0, "Dirigenti", ""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ParsedEntry e = parseEntry(QString::fromUtf8(c.typed), QString::fromUtf8(c.cellFormat), true);
         EXPECT_EQ(e.kind, c.kind);
@@ -60,7 +60,7 @@ TEST(EntryParser, FormulasAreTextWhenNotAllowed)
 
 TEST(EntryParser, EntryTextTypesBackToTheSameContent)
 {
-    auto cellOf = [](CellValue v, const char *format) {
+    auto cellOf = [](CellValue v, const char* format) {
         Cell c;
         c.value = v;
         c.numberFormat = QString::fromUtf8(format);
@@ -69,7 +69,7 @@ TEST(EntryParser, EntryTextTypesBackToTheSameContent)
     struct Case
     {
         Cell cell;
-        const char *entry;
+        const char* entry;
     };
     Cell formula;
     formula.formula = QStringLiteral("SUM(A1:A3)");
@@ -86,7 +86,7 @@ TEST(EntryParser, EntryTextTypesBackToTheSameContent)
         {cellOf(CellValue::ofText(QStringLiteral("Totale")), ""), "Totale"},
         {formula, "=SUM(A1:A3)"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         const QString entry = entryText(c.cell, true);
         EXPECT_EQ(entry, QString::fromUtf8(c.entry));

@@ -1,3 +1,7 @@
+#include <cmath>
+#include <iterator>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "grid/workbook.h"
@@ -61,7 +65,7 @@ TEST(Formulas, CommonFunctionsAndOperators)
     wb.SetCellNumber(3, 1, 6);
     struct Case
     {
-        const char *formula;
+        const char* formula;
         double value;
     };
     const Case cases[] = {
@@ -70,7 +74,7 @@ TEST(Formulas, CommonFunctionsAndOperators)
         {"-A3+A1", -5},    {"COUNTA(A1:A5)", 3},  {"LEN(\"abc\")", 3},
     };
     int row = 10;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
         EXPECT_TRUE(wb.SetCellFormula(row, 2, QString::fromUtf8(c.formula)));
         EXPECT_EQ(wb.CellType(row, 2), CELL_TYPE_NUMBER);
@@ -85,9 +89,9 @@ TEST(Formulas, ErrorsStayInTheirCells)
 {
     struct Case
     {
-        const char *name;
-        const char *formula;
-        const char *shown;
+        const char* name;
+        const char* formula;
+        const char* shown;
     };
     const Case cases[] = {
         {"division by zero", "1/0", "#DIV/0!"},
@@ -99,9 +103,10 @@ TEST(Formulas, ErrorsStayInTheirCells)
         {"missing function in the engine", "ROUND(1.5,0)", "#VALORE!"},
         {"self reference", "Z1+1", "#RIF!"},
         {"range with itself", "SUM(Y1:Z1)", "#RIF!"},
+        {"too many cells referred to", "SUM(A2:IV10000)", "#NUM!"},
     };
     Workbook wb;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         wb.SetCellFormula(1, 26, QString::fromUtf8(c.formula));
         EXPECT_EQ(wb.CellType(1, 26), CELL_TYPE_ERROR);
@@ -153,4 +158,39 @@ TEST(Formulas, RowAndColumnTotalsFollowTheirInputs)
     wb.SetCellNumber(3, 3, 0);
     EXPECT_EQ(wb.CellNumber(total.row, total.col), expected - 303);
     EXPECT_EQ(wb.CellNumber(3, 6), 302 + 0 + 304 + 305);
+}
+
+TEST(Formulas, RandomFormulasGiveAValueOrAnErrorValue)
+{
+    // Pieces that build odd but possible formulas: nested calls, ranges in arithmetic,
+    // empty arguments, text in arithmetic, references to formula cells and to themselves.
+    const char* const pieces[] = {
+        "SUM(", "AVERAGE(", "IF(",   "MAX(", "MIN(", "INT(",  "ROUND(", "COUNTA(", "LEN(", "CONCATENATE(",
+        "(",    ")",        ")",     ",",    "+",    "-",     "*",      "/",       "^",    "&",
+        "=",    "<",        "A1",    "B2",   "$C$3", "A1:C3", "B1:B9",  "D4",      "E5",   "1",
+        "0",    "2.5",      "\"x\"", "\"\"", "1e3"};
+    std::mt19937 rng(31122016);
+    Workbook wb;
+    wb.SetCellNumber(1, 1, 2);
+    wb.SetCellString(2, 2, QStringLiteral("testo"));
+    wb.SetCellFormula(3, 3, QStringLiteral("A1*3"));
+    for (int round = 0; round < 3000; ++round) {
+        QString formula;
+        const int length = 1 + static_cast<int>(rng() % 12);
+        for (int i = 0; i < length; ++i)
+            formula += QString::fromLatin1(pieces[rng() % std::size(pieces)]);
+        const int row = 4 + static_cast<int>(rng() % 3);
+        const int col = 4 + static_cast<int>(rng() % 3);
+        wb.SetCellFormula(row, col, formula);
+        const CellValue v = wb.cellValue(row, col);
+        if (v.kind == CellValue::Kind::Number) {
+            EXPECT_TRUE(std::isfinite(v.number)) << formula.toStdString();
+        }
+        QString expected = formula;
+        if (expected.startsWith(u'='))
+            expected = expected.mid(1);
+        EXPECT_EQ(wb.CellFormula(row, col), expected);
+    }
+    wb.Recalc();
+    EXPECT_EQ(wb.CellNumber(3, 3), 6.0);
 }

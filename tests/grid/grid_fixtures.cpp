@@ -2,7 +2,7 @@
 
 namespace gridtest {
 
-void buildRichWorkbook(grid::Workbook &wb)
+void buildRichWorkbook(grid::Workbook& wb)
 {
     using namespace grid;
     wb.SetDefaultCellFont(QStringLiteral("Times New Roman"), 9.0);
@@ -53,7 +53,7 @@ void buildRichWorkbook(grid::Workbook &wb)
     wb.setColumnHidden(11, 11, true);
     wb.setRowHeight(1, 1, 30.0);
     wb.setRowHidden(20, 22, true);
-    wb.modifyView([](SheetView &v) {
+    wb.modifyView([](SheetView& v) {
         v.FixedRows = 3;
         v.FixedCols = 1;
         v.ViewScale = 85;
@@ -64,7 +64,7 @@ void buildRichWorkbook(grid::Workbook &wb)
     wb.SelectRange(1, 1, 30, 6);
     wb.SelectionToPrintArea();
     wb.SetPrintFit(80, true, 1, 2);
-    wb.modifyPrint([](PrintSetup &p) {
+    wb.modifyPrint([](PrintSetup& p) {
         p.PrintLandscape = true;
         p.PrintHCenter = true;
         p.PrintHeader = QStringLiteral("Conto annuale & Tabella");
@@ -76,7 +76,7 @@ void buildRichWorkbook(grid::Workbook &wb)
     wb.SetEnableProtection(true);
 }
 
-grid::CellKey buildSumTable(grid::Workbook &wb, int rows, int cols)
+grid::CellKey buildSumTable(grid::Workbook& wb, int rows, int cols)
 {
     using namespace grid;
     const int lastRow = rows + 1;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QStringList>
-#include <ostream>
-#include <vector>
 
 #include "grid/workbook.h"
 #include "grid/workbook_listener.h"
@@ -14,22 +14,22 @@ namespace gridtest {
 /// formats, locked and hidden flags, styles with every attribute, widths, heights,
 /// hidden rows and columns, merged ranges, default font, extent, view and print
 /// properties, active cell and selection.
-void buildRichWorkbook(grid::Workbook &wb);
+void buildRichWorkbook(grid::Workbook& wb);
 
 /// Numbers in rows 2..rows+1 and columns 2..cols+1 (input cells unlocked), a SUM at the
 /// end of each row and at the bottom of each column, and the grand total; protection on.
 /// Returns the cell of the grand total.
-grid::CellKey buildSumTable(grid::Workbook &wb, int rows, int cols);
+grid::CellKey buildSumTable(grid::Workbook& wb, int rows, int cols);
 
 /// Records every notification as one line ("cells B2", "format A1:C3", "layout", ...).
 class RecordingListener : public grid::WorkbookListener
 {
 public:
-    void cellsChanged(const grid::CellRange &range) override
+    void cellsChanged(const grid::CellRange& range) override
     {
         m_log << QStringLiteral("cells ") + range.toString();
     }
-    void formatChanged(const grid::CellRange &range) override
+    void formatChanged(const grid::CellRange& range) override
     {
         m_log << QStringLiteral("format ") + range.toString();
     }
@@ -39,7 +39,7 @@ public:
     {
         m_log << QStringLiteral("active ") + grid::cellName(row, col);
     }
-    void selectionChanged(const grid::CellRange &range) override
+    void selectionChanged(const grid::CellRange& range) override
     {
         m_log << QStringLiteral("selection ") + range.toString();
     }
@@ -49,7 +49,7 @@ public:
     }
     void workbookReset() override { m_log << QStringLiteral("reset"); }
 
-    const QStringList &log() const { return m_log; }
+    const QStringList& log() const { return m_log; }
     void clear() { m_log.clear(); }
 
 private:

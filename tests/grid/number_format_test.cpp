@@ -9,9 +9,9 @@ TEST(NumberFormat, ShowsNumbersWithItalianSeparators)
 {
     struct Case
     {
-        const char *format;
+        const char* format;
         double value;
-        const char *shown;
+        const char* shown;
     };
     const Case cases[] = {
         {"", 1234.5, "1234,5"},
@@ -37,7 +37,7 @@ TEST(NumberFormat, ShowsNumbersWithItalianSeparators)
         {"#,##0,", 1234567, "1.235"},
         {"@", 12.5, "12,5"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown));
     }
@@ -49,9 +49,9 @@ TEST(NumberFormat, ShowsDatesAndTimesFromDayNumbers)
     EXPECT_EQ(lastDay2016, 42735.0); // as spreadsheets number it
     struct Case
     {
-        const char *format;
+        const char* format;
         double value;
-        const char *shown;
+        const char* shown;
     };
     const Case cases[] = {
         {"dd/mm/yyyy", lastDay2016, "31/12/2016"},
@@ -61,7 +61,7 @@ TEST(NumberFormat, ShowsDatesAndTimesFromDayNumbers)
         {"dd/mm/yyyy hh:mm", lastDay2016 + 0.5 + 1.0 / 1440.0, "31/12/2016 12:01"},
         {"dd/mm/yyyy", -5.0, "###########"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown));
     }

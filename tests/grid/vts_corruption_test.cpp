@@ -14,7 +14,7 @@ namespace {
 /// One random damage of the kinds a disk, a copy or a hand edit does: flipped bytes,
 /// cut ends, removed or repeated pieces, inserted junk, digits turned into huge or
 /// negative numbers, quotes and brackets dropped.
-QByteArray corrupt(QByteArray bytes, std::mt19937 &rng)
+QByteArray corrupt(QByteArray bytes, std::mt19937& rng)
 {
     auto pick = [&](qsizetype n) {
         return std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n - 1, 0))(rng);
@@ -86,7 +86,7 @@ TEST(VtsCorruption, RandomDamageGivesAWorkbookErrorOrValidData)
             loaded.setData(data);
             EXPECT_TRUE(parseVts(serializeVts(data), QStringLiteral("Tab1.vts")) == data)
                 << "round " << round;
-        } catch (const WorkbookError &e) {
+        } catch (const WorkbookError& e) {
             ++refused;
             EXPECT_TRUE(e.userText().contains(QStringLiteral("Tab1.vts"))) << "round " << round;
         }

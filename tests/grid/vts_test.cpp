@@ -13,13 +13,13 @@ using namespace grid;
 
 namespace {
 
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeAll(const QString &path, const QByteArray &bytes)
+void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -46,10 +46,13 @@ TEST(VtsFile, RoundTripKeepsEveryStoredFeature)
     wb.WriteWorkbook(path, FILE_TYPE_VTS);
 
     Workbook back;
+    gridtest::RecordingListener listener;
+    back.addListener(&listener);
     int fileType = 0;
     back.ReadWorkbook(path, fileType);
     EXPECT_EQ(fileType, FILE_TYPE_VTS);
     EXPECT_TRUE(back.data() == wb.data());
+    EXPECT_EQ(listener.log(), QStringList{QStringLiteral("reset")});
 
     // Spot checks that the comparison above covers what the features mean.
     EXPECT_EQ(back.CellText(1, 1), QStringLiteral("Tabella di prova\nseconda riga"));
@@ -94,7 +97,7 @@ TEST(VtsFile, DamagedFilesAreRefusedWithTheFileName)
 {
     struct Case
     {
-        const char *name;
+        const char* name;
         QByteArray bytes;
     };
     const QByteArray valid = validFile();
@@ -122,6 +125,7 @@ TEST(VtsFile, DamagedFilesAreRefusedWithTheFileName)
         {"plain style missing", QByteArray(valid).replace(R"([{}, )", "[")},
         {"formula that does not parse", QByteArray(valid).replace("A1*2", "SUM(A1")},
         {"formula with a name", QByteArray(valid).replace("A1*2", "Totale*2")},
+        {"formula over too many cells", QByteArray(valid).replace("A1*2", "SUM(B1:IV10000)")},
         {"invalid utf-8", badUtf8},
         {"deep nesting", deep},
         {"nested too deep in a cell",
@@ -133,7 +137,7 @@ TEST(VtsFile, DamagedFilesAreRefusedWithTheFileName)
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Tab 2A.vts"));
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeAll(path, c.bytes);
         Workbook wb;
@@ -141,7 +145,7 @@ TEST(VtsFile, DamagedFilesAreRefusedWithTheFileName)
         try {
             wb.ReadWorkbook(path);
             ADD_FAILURE() << "read without error";
-        } catch (const WorkbookError &e) {
+        } catch (const WorkbookError& e) {
             EXPECT_TRUE(e.userText().contains(path)) << e.userText().toStdString();
             EXPECT_TRUE(e.userText().startsWith(QStringLiteral("Il file "))) << e.userText().toStdString();
         }
@@ -157,12 +161,18 @@ TEST(VtsFile, MissingFileAndFailedWrite)
     try {
         wb.ReadWorkbook(missing);
         ADD_FAILURE();
-    } catch (const WorkbookError &e) {
+    } catch (const WorkbookError& e) {
         EXPECT_EQ(e.userText(), QStringLiteral("Il file %1 non esiste.").arg(missing));
     }
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/Tab9.vts"));
     EXPECT_THROW(wb.WriteWorkbook(nowhere, FILE_TYPE_VTS), WorkbookError);
     EXPECT_THROW(wb.WriteWorkbook(nowhere, FILE_TYPE_XLSX), WorkbookError);
+
+    const QString folderInTheWay = dir.filePath(QStringLiteral("Tab1.xlsx"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Tab1.xlsx")));
+    EXPECT_THROW(wb.WriteWorkbook(folderInTheWay, FILE_TYPE_XLSX), WorkbookError);
+    EXPECT_THROW(wb.WriteWorkbook(folderInTheWay, FILE_TYPE_VTS), WorkbookError);
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Tab1.xlsx")));
 
     const QString existing = dir.filePath(QStringLiteral("Tab1.vts"));
     writeAll(existing, "old content");

@@ -5,7 +5,7 @@
 
 using namespace grid;
 
-TEST(Workbook, EmptyAndTextCellsReadAsZeroUnlessTheTextIsANumber)
+TEST(Workbook, EmptyTextAndErrorCellsReadAsZero)
 {
     Workbook wb;
     EXPECT_EQ(wb.CellNumber(5, 5), 0.0);
@@ -14,9 +14,11 @@ TEST(Workbook, EmptyAndTextCellsReadAsZeroUnlessTheTextIsANumber)
     EXPECT_EQ(wb.CellNumber(MAX_ROWS + 1, 1), 0.0);
     wb.SetCellString(1, 1, QStringLiteral("abc"));
     wb.SetCellString(1, 2, QStringLiteral("1.234,5"));
+    wb.SetCellFormula(1, 3, QStringLiteral("1/0"));
     EXPECT_EQ(wb.CellNumber(1, 1), 0.0);
-    EXPECT_EQ(wb.CellNumber(1, 2), 1234.5);
+    EXPECT_EQ(wb.CellNumber(1, 2), 0.0) << "a text stays a text, as in sums";
     EXPECT_EQ(wb.CellType(1, 2), CELL_TYPE_TEXT);
+    EXPECT_EQ(wb.CellNumber(1, 3), 0.0);
 }
 
 TEST(Workbook, SetCellTextStoresNumbersAsNumbers)
@@ -127,7 +129,7 @@ TEST(Workbook, StylesAreSharedAndUnusedOnesDropped)
     EXPECT_EQ(wb.CellStyle(2, 2).top.line, LineStyle::None);
     EXPECT_EQ(wb.CellStyle(3, 3).right.line, LineStyle::Thin);
     std::vector<int> used(wb.data().styles.size(), 0);
-    for (const auto &[key, cell] : wb.data().cells)
+    for (const auto& [key, cell] : wb.data().cells)
         used[static_cast<std::size_t>(cell.style)] = 1;
     for (std::size_t i = 1; i < used.size(); ++i)
         EXPECT_EQ(used[i], 1) << "style " << i << " is not used";

@@ -12,16 +12,16 @@ using namespace grid;
 
 namespace {
 
-QByteArray zipEntry(const QString &zipPath, const char *name)
+QByteArray zipEntry(const QString& zipPath, const char* name)
 {
     int error = 0;
-    zip_t *archive = zip_open(zipPath.toUtf8().constData(), ZIP_RDONLY, &error);
+    zip_t* archive = zip_open(zipPath.toUtf8().constData(), ZIP_RDONLY, &error);
     if (!archive)
         return {};
     QByteArray bytes;
     zip_stat_t st;
     if (zip_stat(archive, name, 0, &st) == 0) {
-        if (zip_file_t *f = zip_fopen(archive, name, 0)) {
+        if (zip_file_t* f = zip_fopen(archive, name, 0)) {
             bytes.resize(static_cast<qsizetype>(st.size));
             const zip_int64_t n = zip_fread(f, bytes.data(), st.size);
             bytes.truncate(n < 0 ? 0 : static_cast<qsizetype>(n));
@@ -50,7 +50,7 @@ struct XlsxSheet
     QStringList columns; ///< "min-max:width[:hidden]"
 };
 
-XlsxSheet parseSheet(const QByteArray &xml)
+XlsxSheet parseSheet(const QByteArray& xml)
 {
     XlsxSheet sheet;
     QXmlStreamReader r(xml);
@@ -97,7 +97,7 @@ struct XfInfo
     bool bold = false;
 };
 
-std::vector<XfInfo> parseStyles(const QByteArray &xml)
+std::vector<XfInfo> parseStyles(const QByteArray& xml)
 {
     std::map<QString, QString> codes{{QStringLiteral("0"), QStringLiteral("General")}};
     std::vector<bool> boldFonts;
@@ -152,7 +152,7 @@ TEST(XlsxExport, WritesCellsFormulasFormatsAndProtection)
     const XlsxSheet sheet = parseSheet(zipEntry(path, "xl/worksheets/sheet1.xml"));
     const std::vector<XfInfo> xfs = parseStyles(zipEntry(path, "xl/styles.xml"));
     const QByteArray sharedStrings = zipEntry(path, "xl/sharedStrings.xml");
-    auto xfOf = [&](const char *ref) {
+    auto xfOf = [&](const char* ref) {
         const auto it = sheet.cells.find(QString::fromLatin1(ref));
         EXPECT_NE(it, sheet.cells.end()) << ref;
         const auto index = static_cast<std::size_t>(it == sheet.cells.end() ? 0 : it->second.style.toInt());
@@ -179,7 +179,7 @@ TEST(XlsxExport, WritesCellsFormulasFormatsAndProtection)
 
     EXPECT_TRUE(sheet.merged.contains(QStringLiteral("A1:F1")));
     EXPECT_TRUE(sheet.merged.contains(QStringLiteral("A2:A3")));
-    const auto firstColumn = std::find_if(sheet.columns.begin(), sheet.columns.end(), [](const QString &c) {
+    const auto firstColumn = std::find_if(sheet.columns.begin(), sheet.columns.end(), [](const QString& c) {
         return c.startsWith(QStringLiteral("1-1:"));
     });
     ASSERT_NE(firstColumn, sheet.columns.end()) << sheet.columns.join(u' ').toStdString();

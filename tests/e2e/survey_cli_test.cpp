@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include "base/italian.h"
+#include "base/zip_archive.h"
+#include "cli/cli_app.h"
+#include "grid/workbook.h"
+#include "support/survey_dataset.h"
+#include "support/temp_program_folder.h"
+
+namespace {
+
+struct Result
+{
+    int code;
+    QString out;
+    QString err;
+};
+
+class Survey : public ::testing::Test
+{
+protected:
+    void SetUp() override { testsupport::writeSurveyDataset(tmp.folder()); }
+
+    Result cli(QStringList args)
+    {
+        QString out;
+        QString err;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        args.prepend(tmp.folder().dir());
+        args.prepend(QStringLiteral("--dir"));
+        const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), o, e);
+        return {code, out, err};
+    }
+
+    /// Sets cells of a saved table as the program does.
+    void setCells(const char* stem, std::initializer_list<std::tuple<int, int, double>> cells)
+    {
+        grid::Workbook wb;
+        const QString path = tmp.path(QString::fromLatin1(stem) + QStringLiteral(".vts"));
+        wb.ReadWorkbook(path);
+        for (const auto& [r, c, v] : cells)
+            wb.SetCellNumber(r, c, v);
+        wb.WriteWorkbook(path, grid::FILE_TYPE_VTS);
+    }
+
+    testsupport::TempProgramFolder tmp;
+};
+
+QStringList lines(const QString& text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST_F(Survey, ConsistentDatasetHasNoFindings)
+{
+    const Result r = cli({QStringLiteral("check")});
+    EXPECT_EQ(r.code, cli::EXIT_DONE) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("Nessuna incongruenza trovata"));
+}
+
+TEST_F(Survey, FindingsComeInTheirOrderAndTheRunIsRepeatable)
+{
+    // One more man at year end in category 1 than the balance allows, a Table 15 fund
+    // that does not add up, and a report row whose shares do not reach 100.
+    setCells("Tab1", {{11, 6, testsupport::datasetMen(1) + 1}});
+    setCells("Tab15_2", {{11, 7, 149000}});
+    setCells("TabXX18", {{22, 4, 90}});
+    const QStringList expected = {
+        QStringLiteral("Squadratura n. 1 <SEGRETARIO A>"),
+        QStringLiteral("Squadratura 2 - Tabella 7 <SEGRETARIO A> UOMINI"),
+        QStringLiteral("Squadratura 2 - Tabella 8 <SEGRETARIO A> UOMINI"),
+        QStringLiteral("Squadratura 2 - Tabella 9 <SEGRETARIO A> UOMINI"),
+        QStringLiteral("Incongruenza 9 - Tabella 15.2"),
+        QStringLiteral("Tab 18, Codice/Area = 001/Polizia municipale, commerciale e amministrativa - Errore bloccante - "
+                       "Percentuale totale di riga diversa da 100"),
+    };
+    const Result first = cli({QStringLiteral("check")});
+    EXPECT_EQ(first.code, cli::EXIT_BLOCKING);
+    EXPECT_EQ(lines(first.out), expected);
+    EXPECT_EQ(lines(cli({QStringLiteral("check")}).out), expected);
+
+    // With blocking findings in the report tables the report data cannot be exported.
+    const Result exported = cli({QStringLiteral("export"), QStringLiteral("--code"), QStringLiteral("H501"),
+                                 QStringLiteral("--relazione"), QStringLiteral("--force")});
+    EXPECT_EQ(exported.code, cli::EXIT_FINDINGS);
+    EXPECT_TRUE(exported.err.contains(QStringLiteral("Attenzione! Non è possibile esportare i dati della Relazione")));
+}
+
+TEST_F(Survey, ExportWritesBothFilesAndTheArchive)
+{
+    const Result r = cli({QStringLiteral("export"), QStringLiteral("--code"), QStringLiteral("h501")});
+    ASSERT_EQ(r.code, cli::EXIT_DONE) << r.err.toStdString();
+    const QString stem = QStringLiteral("Export_h501_") + base::formatFileNameDate(QDate::currentDate());
+    EXPECT_EQ(lines(r.out), (QStringList{tmp.path(stem + QStringLiteral(".txt")),
+                                         tmp.path(stem + QStringLiteral("_relazione.txt")),
+                                         tmp.path(QStringLiteral("invio/") + stem + QStringLiteral(".zip"))}));
+
+    const std::pair<QString, int> files[] = {{stem + QStringLiteral(".txt"), 4250},
+                                             {stem + QStringLiteral("_relazione.txt"), 800}};
+    QStringList recordTypes;
+    for (const auto& [name, width] : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = tmp.readFile(name);
+        ASSERT_TRUE(bytes.endsWith("END\r\n"));
+        const QList<QByteArray> all = bytes.split('\n');
+        ASSERT_GT(all.size(), 6);
+        EXPECT_EQ(all[0], QByteArray("12.05\r"));
+        EXPECT_EQ(all[1], QByteArray("COMUNE DI ROMA\r"));
+        EXPECT_EQ(all[3], QByteArray("BEGIN\r"));
+        for (qsizetype i = 4; i < all.size() - 2; ++i) {
+            ASSERT_TRUE(all[i].endsWith('\r')) << i;
+            EXPECT_EQ(all[i].size() - 1, width) << "line " << i << ": " << all[i].left(12).toStdString();
+            const QString type = QString::fromLatin1(all[i].left(3));
+            if (!recordTypes.contains(type))
+                recordTypes << type;
+            if (width == 4250) {
+                EXPECT_EQ(all[i].at(4249), 'X') << i;
+            }
+        }
+    }
+    // Every section of the return is there, in the order of the file.
+    EXPECT_EQ(recordTypes,
+              (QStringList{QStringLiteral("T26"), QStringLiteral("D26"), QStringLiteral("T01"), QStringLiteral("D01"),
+                           QStringLiteral("T02"), QStringLiteral("D02"), QStringLiteral("T31"), QStringLiteral("D31"),
+                           QStringLiteral("T03"), QStringLiteral("D03"), QStringLiteral("T04"), QStringLiteral("D04"),
+                           QStringLiteral("T05"), QStringLiteral("D05"), QStringLiteral("T06"), QStringLiteral("D06"),
+                           QStringLiteral("T07"), QStringLiteral("D07"), QStringLiteral("T08"), QStringLiteral("D08"),
+                           QStringLiteral("T09"), QStringLiteral("D09"), QStringLiteral("T11"), QStringLiteral("D11"),
+                           QStringLiteral("T12"), QStringLiteral("D12"), QStringLiteral("T13"), QStringLiteral("D13"),
+                           QStringLiteral("T14"), QStringLiteral("D14"), QStringLiteral("T15"), QStringLiteral("D15"),
+                           QStringLiteral("T43"), QStringLiteral("D43"), QStringLiteral("T29"), QStringLiteral("D29"),
+                           QStringLiteral("T30"), QStringLiteral("D30"), QStringLiteral("T39"), QStringLiteral("D39"),
+                           QStringLiteral("T18"), QStringLiteral("D18"), QStringLiteral("T19"), QStringLiteral("D19"),
+                           QStringLiteral("T20"), QStringLiteral("D20")}));
+
+    QStringList names;
+    for (const base::ZipEntryData& e : base::readZip(tmp.path(QStringLiteral("invio/") + stem + QStringLiteral(".zip"))))
+        names << e.name;
+    EXPECT_EQ(names.mid(0, 2), (QStringList{stem + QStringLiteral(".txt"), stem + QStringLiteral("_relazione.txt")}));
+    EXPECT_TRUE(names.contains(QStringLiteral("Tab1.vts")));
+    EXPECT_TRUE(names.contains(QStringLiteral("TabXX20.vts")));
+    EXPECT_TRUE(names.contains(QStringLiteral("SI2.ini")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Installazione.ini")));
+}
+
+TEST_F(Survey, ATableMarkedButMissingStopsTheBuildWithoutArchive)
+{
+    QFile::remove(tmp.path(QStringLiteral("Tab8.vts")));
+    const Result r = cli({QStringLiteral("export"), QStringLiteral("--code"), QStringLiteral("H501"), QStringLiteral("--conto")});
+    EXPECT_NE(r.code, cli::EXIT_DONE);
+    EXPECT_FALSE(QDir(tmp.path(QStringLiteral("invio"))).exists() &&
+                 !QDir(tmp.path(QStringLiteral("invio"))).entryList(QDir::Files).isEmpty());
+}
