@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QNetworkProxyFactory>
 #include <QScreen>
 #include <QTranslator>
 
@@ -28,6 +29,10 @@
 #include "forms/ui/general_form_widget.h"
 #include "forms/ui/si1a_conv_form_widget.h"
 #include "forms/ui/si1a_form_widget.h"
+#include "net/mail_composer.h"
+#include "net/mailer.h"
+#include "net/ui/invio_dialog.h"
+#include "net/ui/www_update_dialog.h"
 #include "store/entity_code.h"
 #include "store/contract_info.h"
 #include "store/entity_settings.h"
@@ -147,6 +152,14 @@ int main(int argc, char* argv[])
     app::ui::MainWindow mainWindow(state, folder, factory);
     window = &mainWindow;
     prompter.setParent(&mainWindow);
+    // The update goes through the system's proxy, as the browser does.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    mainWindow.logic().hooks().openWebUpdate = [&] {
+        net::ui::WwwUpdateDialog::run(window, prompter, startup.installation());
+    };
+    const std::unique_ptr<net::MailComposer> mailComposer = net::createSystemMailComposer();
+    net::Mailer mailer(*mailComposer, prompter, state, startup.installation());
+    mainWindow.logic().hooks().writeToSupport = [&mailer] { mailer.writeToSupport(); };
     // The same web-update dialog as the menu's "Aggiorna da WEB"; without it there is no prompt.
     startup.hooks().openWebUpdate = mainWindow.logic().hooks().openWebUpdate;
 
@@ -180,6 +193,9 @@ int main(int argc, char* argv[])
         [&transmitDialog](int maximum) { transmitDialog.setProgressRange(maximum); },
         [&transmitDialog](int position) { transmitDialog.setProgress(position); });
     transmitDialog.setBuilder(&transmission.builder());
+    transmitDialog.setSend([&](const QString& archivePath) {
+        net::ui::InvioDialog::offer(&transmitDialog, mailer, prompter, archivePath);
+    });
     auto& shellHooks = mainWindow.logic().hooks();
     shellHooks.runChecks = [&checkRunner] { return checkRunner->RunChecks(); };
     shellHooks.blockingErrors = [&checkRunner] { return checkRunner->BlockingErrors(); };
