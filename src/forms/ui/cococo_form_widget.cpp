@@ -12,24 +12,6 @@
 
 namespace forms::ui {
 
-namespace {
-
-QLabel* warningLabel(const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, palette::warning());
-    label->setPalette(p);
-    label->hide();
-    return label;
-}
-
-} // namespace
-
 CoCoCoFormWidget::CoCoCoFormWidget(store::SurveyState& state, const base::ProgramFolder& folder,
                                    base::Prompter& prompter, QWidget* parent)
     : FormWidget(parent)
@@ -37,18 +19,7 @@ CoCoCoFormWidget::CoCoCoFormWidget(store::SurveyState& state, const base::Progra
     , m_logic(state, folder, prompter)
 {
     setObjectName(QStringLiteral("TdlgDetailCoCoCo"));
-    QToolButton* save = addToolButton(QStringLiteral("btnSalva"), QStringLiteral("Salva"),
-                                      QStringLiteral("Salva modifiche"), QStyle::SP_DialogSaveButton);
-    setSaveButton(save);
-    addToolSeparator();
-    QToolButton* printButton = addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Stampa"),
-                                             QStringLiteral("Stampa prospetto"), QStyle::SP_FileDialogContentsView);
-    addToolSeparator();
-    QToolButton* closeButton = addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Chiudi"),
-                                             QStringLiteral("Chiudi prospetto"), QStyle::SP_DialogCloseButton);
-    connect(save, &QToolButton::clicked, this, [this] { this->save(); });
-    connect(printButton, &QToolButton::clicked, this, &CoCoCoFormWidget::print);
-    connect(closeButton, &QToolButton::clicked, this, &CoCoCoFormWidget::closeForm);
+    addSavePrintCloseTools([this] { print(); }, [this] { closeForm(); });
 
     addBar(QStringLiteral("                    Gestione Dati CO.CO.CO"), QColor(0xFF, 0xFF, 0x00), Qt::black);
     addBar(QStringLiteral("COMPARTO REGIONI ED AUTONOMIE LOCALI"), palette::teal(), palette::legendText());
@@ -66,8 +37,10 @@ CoCoCoFormWidget::CoCoCoFormWidget(store::SurveyState& state, const base::Progra
     head->setFont(bold);
     grid->addWidget(head, row++, 1, Qt::AlignCenter);
 
-    for (int i = 0; i < CoCoCoFormLogic::WARNING_COUNT; ++i)
-        m_warnings[std::size_t(i)] = warningLabel(QStringLiteral("Warning") + QString::number(i + 1), page);
+    for (int i = 0; i < CoCoCoFormLogic::WARNING_COUNT; ++i) {
+        m_warnings[std::size_t(i)] = warningLabel(QStringLiteral("Warning") + QString::number(i + 1), QString(), page);
+        m_warnings[std::size_t(i)]->hide();
+    }
 
     // Where each warning stands: beside groups 1, 3 and 5, under question 2, above question 4.
     const int firstBoxOfGroup[] = {1, 4, 5, 9, 10};

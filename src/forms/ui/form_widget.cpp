@@ -80,6 +80,35 @@ QToolButton* FormWidget::addToolButton(const QString& name, const QString& text,
     return button;
 }
 
+void FormWidget::addSavePrintCloseTools(const std::function<void()>& print, const std::function<void()>& close)
+{
+    QToolButton* save = addToolButton(QStringLiteral("btnSalva"), QStringLiteral("Salva"),
+                                      QStringLiteral("Salva modifiche"), QStyle::SP_DialogSaveButton);
+    setSaveButton(save);
+    addToolSeparator();
+    QToolButton* printButton = addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Stampa"),
+                                             QStringLiteral("Stampa prospetto"), QStyle::SP_FileDialogContentsView);
+    addToolSeparator();
+    QToolButton* closeButton = addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Chiudi"),
+                                             QStringLiteral("Chiudi prospetto"), QStyle::SP_DialogCloseButton);
+    connect(save, &QToolButton::clicked, this, [this] { this->save(); });
+    connect(printButton, &QToolButton::clicked, this, print);
+    connect(closeButton, &QToolButton::clicked, this, close);
+}
+
+QLabel* FormWidget::warningLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, palette::warning());
+    label->setPalette(p);
+    return label;
+}
+
 void FormWidget::addToolSeparator()
 {
     m_toolBar->addSeparator();

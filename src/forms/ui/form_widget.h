@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
 
 #include "forms/legend_blink.h"
@@ -59,6 +61,10 @@ signals:
 protected:
     QToolButton* addToolButton(const QString& name, const QString& text, const QString& hint, int standardIcon);
     void addToolSeparator();
+    /// The tool bar of the S.I. forms: "Salva" (the save button), "Stampa" and "Chiudi".
+    void addSavePrintCloseTools(const std::function<void()>& print, const std::function<void()>& close);
+    /// A bold warning text in the warning colour.
+    static QLabel* warningLabel(const QString& name, const QString& text, QWidget* parent);
     /// A full-width bar of text; `blinking` makes it the legend that the timer blinks.
     QLabel* addBar(const QString& text, const QColor& background, const QColor& foreground, bool blinking = false);
     /// A page with its button; `content` goes into a vertically scrolling panel headed

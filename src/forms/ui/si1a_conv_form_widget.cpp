@@ -13,23 +13,6 @@
 
 namespace forms::ui {
 
-namespace {
-
-QLabel* redLabel(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, palette::warning());
-    label->setPalette(p);
-    return label;
-}
-
-} // namespace
-
 Si1aConvFormWidget::Si1aConvFormWidget(store::SurveyState& state, const base::ProgramFolder& folder,
                                        base::Prompter& prompter, QWidget* parent)
     : FormWidget(parent)
@@ -38,18 +21,7 @@ Si1aConvFormWidget::Si1aConvFormWidget(store::SurveyState& state, const base::Pr
     , m_editors(new FieldEditors(this))
 {
     setObjectName(QStringLiteral("TdlgDetailSI_1A_CONV"));
-    QToolButton* save = addToolButton(QStringLiteral("btnSalva"), QStringLiteral("Salva"),
-                                      QStringLiteral("Salva modifiche"), QStyle::SP_DialogSaveButton);
-    setSaveButton(save);
-    addToolSeparator();
-    QToolButton* printButton = addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Stampa"),
-                                             QStringLiteral("Stampa prospetto"), QStyle::SP_FileDialogContentsView);
-    addToolSeparator();
-    QToolButton* closeButton = addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Chiudi"),
-                                             QStringLiteral("Chiudi prospetto"), QStyle::SP_DialogCloseButton);
-    connect(save, &QToolButton::clicked, this, [this] { this->save(); });
-    connect(printButton, &QToolButton::clicked, this, &Si1aConvFormWidget::print);
-    connect(closeButton, &QToolButton::clicked, this, &Si1aConvFormWidget::closeForm);
+    addSavePrintCloseTools([this] { print(); }, [this] { closeForm(); });
 
     addBar(QStringLiteral("                                       I campi in giallo sono obbligatori"),
            palette::olive(), palette::legendText(), true);
@@ -97,7 +69,7 @@ QWidget* Si1aConvFormWidget::buildPage(int n)
             f.setBold(true);
             heading->setFont(f);
             grid->addWidget(heading, row++, 0, 1, 3);
-            m_warnings[std::size_t(n - 1)] = redLabel(QStringLiteral("Warning") + QString::number(n),
+            m_warnings[std::size_t(n - 1)] = warningLabel(QStringLiteral("Warning") + QString::number(n),
                                                       QStringLiteral("E' obbligatorio selezionare tutte le opzioni che seguono:"),
                                                       content);
             grid->addWidget(m_warnings[std::size_t(n - 1)], row++, 0, 1, 3);
@@ -112,7 +84,7 @@ QWidget* Si1aConvFormWidget::buildPage(int n)
             group->setBackground(n == 1 ? palette::required() : palette::optional());
             if (n == 1) {
                 m_stipulationWarning =
-                    redLabel(QStringLiteral("WWarning1"), QStringLiteral("E' obbligatorio \nselezionare SI o NO"), content);
+                    warningLabel(QStringLiteral("WWarning1"), QStringLiteral("E' obbligatorio \nselezionare SI o NO"), content);
                 grid->addWidget(m_stipulationWarning, row - 1, 2);
             }
         } else {

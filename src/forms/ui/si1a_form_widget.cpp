@@ -13,23 +13,6 @@
 
 namespace forms::ui {
 
-namespace {
-
-QLabel* redLabel(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, palette::warning());
-    label->setPalette(p);
-    return label;
-}
-
-} // namespace
-
 Si1aFormWidget::Si1aFormWidget(store::SurveyState& state, const base::ProgramFolder& folder,
                                base::Prompter& prompter, QWidget* parent)
     : FormWidget(parent)
@@ -38,18 +21,7 @@ Si1aFormWidget::Si1aFormWidget(store::SurveyState& state, const base::ProgramFol
     , m_editors(new FieldEditors(this))
 {
     setObjectName(QStringLiteral("TdlgDetailSI_1A"));
-    QToolButton* save = addToolButton(QStringLiteral("btnSalva"), QStringLiteral("Salva"),
-                                      QStringLiteral("Salva modifiche"), QStyle::SP_DialogSaveButton);
-    setSaveButton(save);
-    addToolSeparator();
-    QToolButton* printButton = addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Stampa"),
-                                             QStringLiteral("Stampa prospetto"), QStyle::SP_FileDialogContentsView);
-    addToolSeparator();
-    QToolButton* closeButton = addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Chiudi"),
-                                             QStringLiteral("Chiudi prospetto"), QStyle::SP_DialogCloseButton);
-    connect(save, &QToolButton::clicked, this, [this] { this->save(); });
-    connect(printButton, &QToolButton::clicked, this, &Si1aFormWidget::print);
-    connect(closeButton, &QToolButton::clicked, this, &Si1aFormWidget::closeForm);
+    addSavePrintCloseTools([this] { print(); }, [this] { closeForm(); });
 
     addBar(QStringLiteral("                                       I campi in giallo sono obbligatori"),
            palette::olive(), palette::legendText(), true);
@@ -94,11 +66,11 @@ QWidget* Si1aFormWidget::buildPage(const Si1aPage& page)
         const int first = row;
         m_editors->addRow(field, grid, row, content);
         if (field.key == u"x1DecretoLegge") {
-            m_directorWarning = redLabel(QStringLiteral("Warning1"),
+            m_directorWarning = warningLabel(QStringLiteral("Warning1"),
                                          QStringLiteral("Con \"Si\" alla domanda 9. valorizare almeno un'opzione"), content);
             grid->addWidget(m_directorWarning, row++, 0, 1, 3);
         } else if (field.key == u"x1FunzioniConvenzioni") {
-            m_functionsWarning = redLabel(QStringLiteral("Warning29_1"),
+            m_functionsWarning = warningLabel(QStringLiteral("Warning29_1"),
                                           QStringLiteral("Obbligatoria risposta\na domanda 29 e/o 30"), content);
             grid->addWidget(m_functionsWarning, first + 1, 2, 2, 1);
         }
