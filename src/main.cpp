@@ -28,6 +28,7 @@
 #include "store/entity_settings.h"
 #include "store/reference_db.h"
 #include "store/survey_state.h"
+#include "tables/ui/table_window.h"
 
 namespace {
 
@@ -138,6 +139,16 @@ int main(int argc, char* argv[])
                          [&main](const QString& file, int context) { main.showHelp(file, context); });
         formWindows.push_back(std::make_unique<app::ui::FormItemWindow>(form));
         return formWindows.back().get();
+    };
+    factory.table = [&](app::ui::MainWindow& main, QWidget* workArea) -> app::TableItemWindow* {
+        auto* table = new tables::ui::TableWindow(main.prompter(), state, folder, workArea);
+        table->setOnClosed([&main] { main.logic().itemClosed(); });
+        table->setOpenItem([&main](int code) { main.logic().openItem(code); });
+        QObject::connect(table, &tables::ui::TableWindow::helpRequested, &main,
+                         [&main](const QString& file, int context) { main.showHelp(file, context); });
+        QObject::connect(table, &tables::ui::TableWindow::calculatorRequested, &main,
+                         [&main] { main.logic().calculatorPaste(); });
+        return table;
     };
     app::ui::MainWindow mainWindow(state, folder, factory);
     window = &mainWindow;
