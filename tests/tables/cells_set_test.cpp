@@ -106,3 +106,17 @@ TEST_F(CellsSet, AllowLockedStillWritesAsTheProgram)
     EXPECT_EQ(wb.CellText(14, 5), QStringLiteral("abc"));
     EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("BackupTab"))));
 }
+
+TEST_F(CellsSet, NoteCellsTakeTheirTextAsIs)
+{
+    writeTable(tmp, QStringLiteral("Tab1"));
+    const QByteArray tooLong = "59;1;" + QByteArray(251, 'x') + "\n";
+    const CliRun run = set(QStringLiteral("Tab1"), "58;1;1.000 dipendenti (delibera 12/2015)\n" + tooLong);
+    EXPECT_EQ(run.code, cli::EXIT_FINDINGS);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Riga 59, colonna 1: Il testo supera i 250 caratteri")))
+        << run.err.toStdString();
+    grid::Workbook wb;
+    wb.ReadWorkbook(tmp.path(QStringLiteral("Tab1.vts")));
+    EXPECT_EQ(wb.CellText(58, 1), QStringLiteral("1.000 dipendenti (delibera 12/2015)"));
+    EXPECT_EQ(wb.CellText(59, 1), QString());
+}
