@@ -81,11 +81,17 @@ void ClosingChecks::carryIntoReconciliation(const QString &tag, const grid::Work
             sum += table.CellNumber(r, amounts);
         ric.SetCellNumber(tabRic::TAB14_SUM_32_34_ROW, col, sum);
     }
+    // The totals: where the table computes them with its own formulas, those stay and
+    // follow the new lines.
     double total = 0;
     for (int r = tabRic::TAB12_ROW; r <= tabRic::TAB14_SUM_30_31_ROW; ++r)
         total += ric.CellNumber(r, col);
-    ric.SetCellNumber(tabRic::TOTAL_ROW, col, total);
-    ric.SetCellNumber(tabRic::NET_ROW, col, total - ric.CellNumber(tabRic::TAB14_SUM_32_34_ROW, col));
+    if (ric.CellFormula(tabRic::TOTAL_ROW, col).isEmpty())
+        ric.SetCellNumber(tabRic::TOTAL_ROW, col, total);
+    if (ric.CellFormula(tabRic::NET_ROW, col).isEmpty())
+        ric.SetCellNumber(tabRic::NET_ROW, col,
+                          ric.CellNumber(tabRic::TOTAL_ROW, col) -
+                              ric.CellNumber(tabRic::TAB14_SUM_32_34_ROW, col));
     ric.SetEnableProtection(protection);
     ric.WriteWorkbook(m_folder.path(tabRic::fileName()), grid::FILE_TYPE_VTS);
 }

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/italian.h"
+#include "grid/number_format.h"
 #include "grid/workbook.h"
 #include "store/contract_info.h"
 #include "tables/table_cells.h"
@@ -119,11 +120,13 @@ EndEditResult EntryRules::endEdit(const QString &tag, grid::Workbook &wb, QStrin
     if (!base::parseItalianNumber(entry))
         return numericFailure(tag);
 
-    if ((tag == tags::tab18() || tag == tags::tab19()) && wb.NumberFormat().endsWith(QLatin1Char('%'))) {
-        // A whole percentage is kept as typed: in a "%" cell 50 would show as 5000%.
+    if ((tag == tags::tab18() || tag == tags::tab19()) && grid::isPercentFormat(wb.NumberFormat())) {
+        // The report tables take whole percentages: in a cell that scales by 100, 50 would
+        // show as 5000%. The cell keeps the number (so that the totals still add it up)
+        // and shows it with a plain "%" after it.
         const bool protection = wb.EnableProtection();
         wb.SetEnableProtection(false);
-        wb.setNumberFormat(grid::CellRange::cell(r, c), QStringLiteral("@"));
+        wb.setNumberFormat(grid::CellRange::cell(r, c), QStringLiteral("0\\%"));
         wb.SetEnableProtection(protection);
     }
     return {};

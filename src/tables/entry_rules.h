@@ -42,7 +42,8 @@ public:
     /// The end of an edit of the active cell with the typed text `entry`. A rule may empty
     /// `entry` (the grid then stores an empty cell), cancel the edit (the cell keeps its
     /// content), or store a normalised value itself and cancel. In "Tab 18" and "Tab 19" a
-    /// percentage cell that takes an entry becomes a text cell, so that 50 stays 50.
+    /// cell whose format scales by 100 takes the format 0\% first, so that 50 shows as
+    /// "50%" and stays the number 50.
     EndEditResult endEdit(const QString &tag, grid::Workbook &wb, QString &entry);
 
     /// A whole number as typed here: an optional sign and digits, blanks around ignored.

@@ -11,14 +11,19 @@ namespace {
 class ClosingChecks : public TableFixture
 {
 protected:
-    /// The reconciliation table: column 2 carried, with a formula in row 36 that follows it.
-    void writeReconciliation()
+    /// The reconciliation table: column 2 carried, with a formula in row 36 that follows it
+    /// and its totals as formulas or left to the carries.
+    void writeReconciliation(bool totalFormulas)
     {
-        writeTable(tmp, QStringLiteral("TabRiconciliazione"), [](grid::Workbook &wb) {
+        writeTable(tmp, QStringLiteral("TabRiconciliazione"), [&](grid::Workbook &wb) {
             wb.setLocked(grid::CellRange(9, 2, 35, 2), true);
             wb.SetCellNumber(9, 2, 1);
             wb.SetCellNumber(10, 2, 2);
             wb.SetCellFormula(36, 2, QStringLiteral("B35*2"));
+            if (totalFormulas) {
+                wb.SetCellFormula(33, 2, QStringLiteral("SUM(B9:B32)"));
+                wb.SetCellFormula(35, 2, QStringLiteral("B33-B34"));
+            }
         });
     }
 
@@ -34,7 +39,7 @@ protected:
 
 TEST_F(ClosingChecks, SavingTable12CarriesItsTotalIntoTheReconciliationTable)
 {
-    writeReconciliation();
+    writeReconciliation(true);
     writeTable(tmp, QStringLiteral("Tab12"), [](grid::Workbook &wb) { lockedSum(wb, 55, 11, 11, 54); });
     ASSERT_TRUE(open(QStringLiteral("Tab12")));
     ASSERT_TRUE(logic.typeEntry(11, 11, QStringLiteral("12000")));
@@ -46,6 +51,7 @@ TEST_F(ClosingChecks, SavingTable12CarriesItsTotalIntoTheReconciliationTable)
     EXPECT_EQ(ric->CellNumber(33, 2), 12345.0 + 2);
     EXPECT_EQ(ric->CellNumber(35, 2), 12345.0 + 2);
     EXPECT_EQ(ric->CellNumber(36, 2), 2 * (12345.0 + 2)) << "the formulas of the table follow";
+    EXPECT_EQ(ric->CellFormula(33, 2), QStringLiteral("SUM(B9:B32)")) << "its own totals stay formulas";
     EXPECT_TRUE(ric->EnableProtection());
     EXPECT_TRUE(ric->CellLocked(9, 2));
     EXPECT_EQ(logic.sheet().CellNumber(11, 11), 12000.0) << "the table on screen is untouched";
@@ -53,7 +59,7 @@ TEST_F(ClosingChecks, SavingTable12CarriesItsTotalIntoTheReconciliationTable)
 
 TEST_F(ClosingChecks, Table14CarriesItsLinesAndSums)
 {
-    writeReconciliation();
+    writeReconciliation(false);
     writeTable(tmp, QStringLiteral("Tab14"), [](grid::Workbook &wb) {
         for (int r = 9; r <= 34; ++r)
             wb.SetCellNumber(r, 3, r * 10);

@@ -184,14 +184,19 @@ TEST_F(EntryRules, SomeCellsRefuseTheEditBeforeItStarts)
 TEST_F(EntryRules, PercentCellsOfTheReportTablesKeepTheTypedValue)
 {
     writeTable(tmp, QStringLiteral("TabXX18"), [](grid::Workbook &wb) {
-        wb.setNumberFormat(grid::CellRange(10, 3, 10, 17), QStringLiteral("0%"));
+        wb.setNumberFormat(grid::CellRange(10, 3, 10, 6), QStringLiteral("0%"));
+        wb.setNumberFormat(grid::CellRange(10, 7, 10, 17), QStringLiteral("0\\%"));
+        wb.SetCellFormula(10, 18, QStringLiteral("SUM(C10:Q10)"));
     });
     ASSERT_TRUE(open(QStringLiteral("TabXX18")));
     EXPECT_TRUE(logic.typeEntry(10, 5, QStringLiteral("50")));
-    EXPECT_EQ(logic.sheet().CellFormattedText(10, 5), QStringLiteral("50"));
+    EXPECT_EQ(logic.sheet().CellFormattedText(10, 5), QStringLiteral("50%"));
     EXPECT_EQ(logic.sheet().CellNumber(10, 5), 50.0);
-    EXPECT_EQ(logic.sheet().CellNumberFormat(10, 5), QStringLiteral("@"));
     EXPECT_EQ(logic.sheet().CellNumberFormat(10, 6), QStringLiteral("0%")) << "only the cell typed into";
+    EXPECT_TRUE(logic.typeEntry(10, 8, QStringLiteral("30")));
+    EXPECT_EQ(logic.sheet().CellFormattedText(10, 8), QStringLiteral("30%"));
+    EXPECT_EQ(logic.sheet().CellNumberFormat(10, 8), QStringLiteral("0\\%"));
+    EXPECT_EQ(logic.sheet().CellNumber(10, 18), 80.0) << "the row total adds both up";
 }
 
 TEST_F(EntryRules, LockedCellsAndCellsOutsideTheTableRefuse)
