@@ -523,13 +523,4 @@ void TableWindowLogic::showSystemChecksInfo()
         m_hooks.showChecksInfo(info);
 }
 
-void TableWindowLogic::applyContractCode(const QString &code, const QString &description)
-{
-    markChanged();
-    m_sheet.MoveActiveCell(tab19::CONTRACT_CODE.row, tab19::CONTRACT_CODE.col);
-    m_sheet.SetCellString(m_sheet.Row(), m_sheet.Col(), code);
-    m_sheet.MoveActiveCell(tab19::CONTRACT_DESCRIPTION.row, tab19::CONTRACT_DESCRIPTION.col);
-    m_sheet.SetCellString(m_sheet.Row(), m_sheet.Col(), description);
-}
-
 } // namespace tables

@@ -159,10 +159,6 @@ public:
     /// "Controlli del sistema"; nothing for a table without information.
     void showSystemChecksInfo();
 
-    /// The contract code chosen for "Tab 19": the code and its description go into their
-    /// cells and the table counts as changed.
-    void applyContractCode(const QString &code, const QString &description);
-
 private:
     /// Reads the table's file into the visible grid; throws base::Error.
     void readStored();
