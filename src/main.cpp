@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QNetworkProxyFactory>
@@ -21,7 +22,10 @@
 #include "base/shipped_files.h"
 #include "base/ui/qt_prompter.h"
 #include "checks/ui/findings_dialog.h"
+#include "tables/contract_code.h"
+#include "tables/previous_year_import.h"
 #include "tables/table_recovery.h"
+#include "tables/table_window_logic.h"
 #include "tables/ui/check_list_dialog.h"
 #include "transmit/ui/transmit_dialog.h"
 #include "forms/institution_lookup.h"
@@ -38,6 +42,7 @@
 #include "store/entity_settings.h"
 #include "store/reference_db.h"
 #include "store/survey_state.h"
+#include "tables/ui/table_window.h"
 
 namespace {
 
@@ -148,6 +153,42 @@ int main(int argc, char* argv[])
                          [&main](const QString& file, int context) { main.showHelp(file, context); });
         formWindows.push_back(std::make_unique<app::ui::FormItemWindow>(form));
         return formWindows.back().get();
+    };
+    factory.table = [&](app::ui::MainWindow& main, QWidget* workArea) -> app::TableItemWindow* {
+        auto* table = new tables::ui::TableWindow(main.prompter(), state, folder, workArea);
+        table->setOnClosed([&main] { main.logic().itemClosed(); });
+        table->setOpenItem([&main](int code) { main.logic().openItem(code); });
+        table->setImportPreviousYear([table, &main, &folder] {
+            tables::TableWindowLogic& logic = table->logic();
+            const QString previous = QDir(folder.previousYearDir()).filePath(logic.table().fileName);
+            if (tables::importPreviousYear(logic.sheet(), logic.tag(), previous, main.prompter()))
+                logic.markChanged();
+        });
+        // The chooser keeps its ticks from one use to the next.
+        QStringList codeTexts;
+        for (const tables::ContractCode& code : tables::contractCodes())
+            codeTexts << code.listText;
+        auto chosen = std::make_shared<int>(-1);
+        auto* chooser = new tables::ui::CheckListDialog(
+            QStringLiteral("Codice Contratto"), codeTexts, QStringLiteral("Seleziona"), QStringLiteral("Chiudi"),
+            [&main, chosen](const std::vector<int>& ticked) {
+                const std::optional<int> one = tables::selectContractCode(ticked, main.prompter());
+                *chosen = one.value_or(-1);
+                return one.has_value();
+            },
+            &main);
+        chooser->setObjectName(QStringLiteral("TFormCodiceContratto"));
+        table->setChooseContractCode([table, chooser, chosen] {
+            if (chooser->exec() != QDialog::Accepted || *chosen < 0)
+                return;
+            table->logic().markChanged();
+            tables::writeContractCode(table->logic().sheet(), tables::contractCodes()[static_cast<std::size_t>(*chosen)]);
+        });
+        QObject::connect(table, &tables::ui::TableWindow::helpRequested, &main,
+                         [&main](const QString& file, int context) { main.showHelp(file, context); });
+        QObject::connect(table, &tables::ui::TableWindow::calculatorRequested, &main,
+                         [&main] { main.logic().calculatorPaste(); });
+        return table;
     };
     app::ui::MainWindow mainWindow(state, folder, factory);
     window = &mainWindow;

@@ -7,8 +7,16 @@
 #include "base/error.h"
 #include "base/italian.h"
 #include "cli/cli_app.h"
+#include "cli/cli_prompter.h"
 #include "grid/number_format.h"
 #include "grid/workbook.h"
+#include "store/catalogue.h"
+#include "store/contract_info.h"
+#include "store/entity_settings.h"
+#include "store/installation_settings.h"
+#include "tables/table_texts.h"
+#include "tables/table_window_logic.h"
+#include "tables/text_box.h"
 
 namespace cli {
 
@@ -25,7 +33,7 @@ QString machineNumber(double x)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-std::optional<double> parseMachineNumber(const QString& text)
+std::optional<double> parseMachineNumber(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^-?\d+(\.\d+)?([eE][+-]?\d+)?$)"));
     if (!pattern.match(text).hasMatch())
@@ -39,7 +47,7 @@ std::optional<double> parseMachineNumber(const QString& text)
 
 /// A cell's value in the dump form: calculated values, texts as stored, with a leading
 /// "'" when the text would read back as a number or starts with the quote itself.
-QString dumpValue(const grid::Workbook& wb, int r, int c)
+QString dumpValue(const grid::Workbook &wb, int r, int c)
 {
     const grid::CellValue v = wb.cellValue(r, c);
     switch (v.kind) {
@@ -63,7 +71,7 @@ QString dumpValue(const grid::Workbook& wb, int r, int c)
     return QString();
 }
 
-QString tablePath(const CommandContext& ctx, const QString& table)
+QString tablePath(const CommandContext &ctx, const QString &table)
 {
     static const QRegularExpression stem(QStringLiteral(R"(^[A-Za-z0-9_][A-Za-z0-9_ \-]*$)"));
     if (!stem.match(table).hasMatch())
@@ -75,7 +83,7 @@ QString tablePath(const CommandContext& ctx, const QString& table)
     return path;
 }
 
-int parseIndex(const QString& text, int limit, const char* what)
+int parseIndex(const QString &text, int limit, const char *what)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -84,9 +92,9 @@ int parseIndex(const QString& text, int limit, const char* what)
     return value;
 }
 
-int dump(CommandContext& ctx, const grid::Workbook& wb)
+int dump(CommandContext &ctx, const grid::Workbook &wb)
 {
-    for (const auto& [key, cell] : wb.data().cells) {
+    for (const auto &[key, cell] : wb.data().cells) {
         const QString value = dumpValue(wb, key.row, key.col);
         if (value.isEmpty())
             continue;
@@ -103,7 +111,7 @@ struct Assignment
     QString value;
 };
 
-std::vector<Assignment> readAssignments(const QString& fileName)
+std::vector<Assignment> readAssignments(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -135,14 +143,14 @@ std::vector<Assignment> readAssignments(const QString& fileName)
 
 /// What a user types for a value of a set file: numbers with the decimal comma, texts
 /// that would not stay texts with the leading quote.
-QString typedForm(const QString& value)
+QString typedForm(const QString &value)
 {
     if (const std::optional<double> x = parseMachineNumber(value))
         return base::formatGeneralNumber(*x);
     return value;
 }
 
-void writeAsProgram(grid::Workbook& wb, const Assignment& a)
+void writeAsProgram(grid::Workbook &wb, const Assignment &a)
 {
     if (a.value.startsWith(QLatin1Char('\'')))
         wb.SetCellString(a.row, a.col, a.value.mid(1));
@@ -152,34 +160,114 @@ void writeAsProgram(grid::Workbook& wb, const Assignment& a)
         wb.SetCellString(a.row, a.col, a.value);
 }
 
-int set(CommandContext& ctx, grid::Workbook& wb, const QString& path, const QString& fileName,
-        bool allowLocked)
+/// Writes the values as the program itself does: any cell, no rules, no carries, no copies.
+int setAsProgram(grid::Workbook &wb, const QString &path, const std::vector<Assignment> &assignments)
 {
-    const std::vector<Assignment> assignments = readAssignments(fileName);
-    int refused = 0;
-    const bool protection = wb.EnableProtection();
-    if (!allowLocked)
-        wb.SetEnableProtection(true); // typing as in the table window, where it is always on
-    for (const Assignment& a : assignments) {
-        if (allowLocked) {
-            writeAsProgram(wb, a);
-        } else if (!wb.UserSetCellEntry(a.row, a.col, typedForm(a.value))) {
-            ctx.err << QStringLiteral("Riga %1, colonna %2: la cella è protetta e non può essere modificata.")
-                           .arg(a.row)
-                           .arg(a.col)
-                    << '\n';
-            ++refused;
-        }
-    }
-    wb.SetEnableProtection(protection);
+    for (const Assignment &a : assignments)
+        writeAsProgram(wb, a);
     wb.Recalc();
     wb.WriteWorkbook(path, grid::FILE_TYPE_VTS);
+    return EXIT_DONE;
+}
+
+/// The messages of the table window while values are typed: each one names the cell it
+/// concerns. Questions are answered as the command-line prompter answers them.
+class TypingPrompter : public base::Prompter
+{
+public:
+    explicit TypingPrompter(CliPrompter &cli, QTextStream &err)
+        : m_cli(cli)
+        , m_err(err)
+    {
+    }
+
+    void setCell(int row, int col)
+    {
+        m_row = row;
+        m_col = col;
+        m_shown = 0;
+    }
+    void clearCell() { m_row = 0; }
+    int shownForCell() const { return m_shown; }
+
+    void message(const QString &text, Icon icon, const QString &caption) override
+    {
+        if (m_row == 0) {
+            m_cli.message(text, icon, caption);
+            return;
+        }
+        ++m_shown;
+        m_err << QStringLiteral("Riga %1, colonna %2: ").arg(m_row).arg(m_col)
+              << CliPrompter::plainText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+        m_err.flush();
+    }
+    Answer ask(const QString &caption, const QString &text, Icon icon, QList<Answer> buttons,
+               Answer defaultAnswer) override
+    {
+        return m_cli.ask(caption, text, icon, buttons, defaultAnswer);
+    }
+    std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) override
+    {
+        return m_cli.inputText(caption, prompt, initial);
+    }
+
+private:
+    CliPrompter &m_cli;
+    QTextStream &m_err;
+    int m_row = 0;
+    int m_col = 0;
+    int m_shown = 0;
+};
+
+/// Notes are typed cell by cell here; the text window is never shown.
+class NoTextWindow : public tables::TextWindow
+{
+public:
+    QString editText(const tables::TextBoxContent &content) override { return content.text; }
+};
+
+/// Types the values into the table as a user of the table window would, then saves as
+/// "Salva" does (carries, the table, its copies).
+int setAsUser(CommandContext &ctx, const QString &table, const std::vector<Assignment> &assignments)
+{
+    const store::TableDef *def = store::catalogue::byTableName(table);
+    if (!def || !def->isTable())
+        throw base::Error(QStringLiteral("La tabella %1 non si compila nella finestra delle tabelle: usare "
+                                         "--allow-locked.")
+                              .arg(table));
+    store::SurveyState state;
+    store::LoadEntitySettings(state, ctx.folder, store::InstallationSettings::load(ctx.folder));
+    store::LoadContractInfo(state, ctx.folder);
+
+    CliPrompter cli(ctx.err);
+    // Saving Table 2 compares it with Table 14; there is no window to switch to.
+    cli.setAnswer(tables::texts::tab2AgainstTab14Question(QString()).left(40), base::Prompter::Answer::No);
+    TypingPrompter prompter(cli, ctx.err);
+    NoTextWindow textWindow;
+    tables::TableWindowLogic logic(prompter, state, ctx.folder, textWindow);
+    logic.setTable(*def);
+    if (!logic.load())
+        return EXIT_ERROR;
+
+    int refused = 0;
+    for (const Assignment &a : assignments) {
+        prompter.setCell(a.row, a.col);
+        if (!logic.typeEntry(a.row, a.col, typedForm(a.value))) {
+            ++refused;
+            if (prompter.shownForCell() == 0)
+                prompter.message(QStringLiteral("valore non accettato."), base::Prompter::Icon::Warning, {});
+        }
+    }
+    prompter.clearCell();
+    logic.sheet().Recalc();
+    if (!logic.save())
+        return EXIT_ERROR;
     return refused > 0 ? EXIT_FINDINGS : EXIT_DONE;
 }
 
 } // namespace
 
-int runCells(CommandContext& ctx)
+int runCells(CommandContext &ctx)
 {
     QStringList args = ctx.args;
     const bool allowLocked = args.removeAll(QStringLiteral("--allow-locked")) > 0;
@@ -190,8 +278,10 @@ int runCells(CommandContext& ctx)
     const QString action = args.at(1);
     grid::Workbook wb;
     wb.ReadWorkbook(path);
-    if (action == u"set" && args.size() == 3)
-        return set(ctx, wb, path, args.at(2), allowLocked);
+    if (action == u"set" && args.size() == 3) {
+        const std::vector<Assignment> assignments = readAssignments(args.at(2));
+        return allowLocked ? setAsProgram(wb, path, assignments) : setAsUser(ctx, args.at(0), assignments);
+    }
     if (allowLocked)
         throw base::Error(QStringLiteral("L'opzione --allow-locked vale solo per cells TABELLA set FILE."));
     if (action == u"dump" && args.size() == 2)

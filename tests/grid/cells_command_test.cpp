@@ -27,7 +27,7 @@ CliRun runCells(const testsupport::TempProgramFolder& tmp, QStringList args)
     args.prepend(QStringLiteral("cells"));
     args.prepend(tmp.folder().dir());
     args.prepend(QStringLiteral("--dir"));
-    const int code = cli::runCli(args, tmp.folder().dir(), outStream, errStream);
+    const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), outStream, errStream);
     return {code, out, err};
 }
 
@@ -65,7 +65,7 @@ TEST(CellsCommand, SetTypesValuesAndTheTotalsFollow)
 {
     testsupport::TempProgramFolder tmp;
     writeTable(tmp);
-    tmp.writeFile(QStringLiteral("in.txt"), "2;2;1234.5\n3;3;'000007\n\n4;2;abc\r\n");
+    tmp.writeFile(QStringLiteral("in.txt"), "2;2;1234.5\n3;3;7\n\n4;2;-2\r\n");
     const CliRun set =
         runCells(tmp, {QStringLiteral("Tab1"), QStringLiteral("set"), tmp.path(QStringLiteral("in.txt"))});
     EXPECT_EQ(set.code, cli::EXIT_DONE) << set.err.toStdString();
@@ -73,11 +73,24 @@ TEST(CellsCommand, SetTypesValuesAndTheTotalsFollow)
     const CliRun dump = runCells(tmp, {QStringLiteral("Tab1"), QStringLiteral("dump")});
     const QStringList lines = dump.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_TRUE(lines.contains(QStringLiteral("2;2;1234.5")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("3;3;'000007")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("4;2;abc")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("3;3;7")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("4;2;-2")));
     EXPECT_TRUE(lines.contains(QStringLiteral("2;4;1437.5")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("5;2;1536.5"))) << dump.out.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("5;3;606")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("5;2;1534.5"))) << dump.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("5;3;613")));
+
+    // Texts go in as the program writes them; typed into a number table they are refused.
+    tmp.writeFile(QStringLiteral("texts.txt"), "3;3;'000007\n4;2;abc\n");
+    const CliRun typed =
+        runCells(tmp, {QStringLiteral("Tab1"), QStringLiteral("set"), tmp.path(QStringLiteral("texts.txt"))});
+    EXPECT_EQ(typed.code, cli::EXIT_FINDINGS);
+    const CliRun written = runCells(tmp, {QStringLiteral("Tab1"), QStringLiteral("set"),
+                                          tmp.path(QStringLiteral("texts.txt")), QStringLiteral("--allow-locked")});
+    EXPECT_EQ(written.code, cli::EXIT_DONE) << written.err.toStdString();
+    const QStringList after =
+        runCells(tmp, {QStringLiteral("Tab1"), QStringLiteral("dump")}).out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(after.contains(QStringLiteral("3;3;'000007")));
+    EXPECT_TRUE(after.contains(QStringLiteral("4;2;abc")));
 }
 
 TEST(CellsCommand, SetRefusesLockedCellsUnlessAllowed)
@@ -89,8 +102,9 @@ TEST(CellsCommand, SetRefusesLockedCellsUnlessAllowed)
         runCells(tmp, {QStringLiteral("Tab1"), QStringLiteral("set"), tmp.path(QStringLiteral("in.txt"))});
     EXPECT_EQ(set.code, cli::EXIT_FINDINGS);
     EXPECT_EQ(set.err,
-              QStringLiteral("Riga 2, colonna 4: la cella è protetta e non può essere modificata.\n"
-                             "Riga 1, colonna 1: la cella è protetta e non può essere modificata.\n"));
+              QStringLiteral("Inserire il codice IGOP nella maschera di personalizzazione dei dati dell'Ente.\n"
+                             "Riga 2, colonna 4: La cella è protetta e non può essere modificata.\n"
+                             "Riga 1, colonna 1: La cella è protetta e non può essere modificata.\n"));
     Workbook wb;
     wb.ReadWorkbook(tmp.path(QStringLiteral("Tab1.vts")));
     EXPECT_EQ(wb.CellNumber(2, 2), 5.0) << "the accepted entries are saved";

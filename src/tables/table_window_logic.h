@@ -1,0 +1,198 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "base/program_folder.h"
+#include "base/prompter.h"
+#include "grid/workbook.h"
+#include "store/catalogue.h"
+#include "store/survey_state.h"
+#include "tables/checks_info.h"
+#include "tables/closing_checks.h"
+#include "tables/entry_rules.h"
+
+namespace tables {
+
+class TextWindow;
+struct NoteArea;
+
+/// The table window (`TFormTab`) without its widgets: the one table open, its workbook
+/// (the visible grid) and a second, hidden workbook for reads in the background; loading
+/// with the table's layout, saving with the copies in "BackupTab" and "BackupTabCurr",
+/// the close paths and their save question, the entry rules on the grid's events, the
+/// notes, printing parameters, the spreadsheet export, spacing and zoom.
+///
+/// The save button's state is the table's only modified flag: every edit enables it,
+/// saving disables it. Messages and questions go through the Prompter; the widgets and
+/// the main window are reached through Hooks.
+class TableWindowLogic
+{
+public:
+    struct Hooks
+    {
+        /// The grid stores the value being typed, if any (its end-of-edit rules run).
+        std::function<void()> commitCellEdit;
+        /// The grid drops the value being typed, if any.
+        std::function<void()> cancelCellEdit;
+        /// The table has closed: the main window has no current item and shows its
+        /// information panel.
+        std::function<void()> closed;
+        /// The main window's OpenItem, for the follow-up questions that offer another table.
+        std::function<void(int itemCode)> openItem;
+        /// Shows a help file of the program folder at a topic (0: its contents).
+        std::function<void(const QString &helpFile, int context)> showHelp;
+        /// The modal window "Informazioni sui controlli del sistema".
+        std::function<void(const ChecksInfo &info)> showChecksInfo;
+        /// The buttons' states or the spacing and zoom choices changed.
+        std::function<void()> stateChanged;
+        /// Lets pending screen events run while another workbook is read.
+        std::function<void()> keepResponsive;
+    };
+
+    enum class Origin { Window, MainWindow };
+
+    static constexpr int SPACING_SIZES[] = {8, 10, 12};
+    static constexpr int ZOOM_PERCENTS[] = {80, 100, 120};
+
+    /// All references must outlive the logic.
+    TableWindowLogic(base::Prompter &prompter, store::SurveyState &state, const base::ProgramFolder &folder,
+                     TextWindow &textWindow);
+
+    Hooks &hooks() { return m_hooks; }
+
+    /// The visible grid's workbook (`SheetVts`) and the hidden one (`SheetVts2`).
+    grid::Workbook &sheet() { return m_sheet; }
+    const grid::Workbook &sheet() const { return m_sheet; }
+    grid::Workbook &background() { return m_background; }
+
+    // ---- The open table --------------------------------------------------------------
+
+    /// Hands the table over (file, tag, layout, opening cell, account flag); nothing is
+    /// read yet.
+    void setTable(const store::TableDef &table);
+    /// A table is open from setTable() until it closes.
+    bool isTableOpen() const { return !m_tag.isEmpty(); }
+    /// The open table's tag ("Tab1", "Tab 18", ...); empty when none is open.
+    const QString &tag() const { return m_tag; }
+    const store::TableDef &table() const { return m_table; }
+    /// Reads the workbook and applies the layout: extent, frozen panes, protection, the
+    /// heading cell ("Cod.Ente: " + code + " - " + ENTE for account tables, ENTE for the
+    /// others), spacing, zoom 100% and the opening cell. On failure shows why and returns
+    /// false.
+    bool load();
+
+    // ---- Buttons ---------------------------------------------------------------------
+
+    bool saveEnabled() const { return m_saveEnabled; }
+    bool printEnabled() const { return m_printEnabled; }
+    /// "Aiuto alla compilazione" and "Grafici" are shown for account tables only.
+    bool accountButtonsVisible() const { return m_table.accountTable; }
+    /// The "  PASSAGGI DA " panel is shown for Tab4 only.
+    bool passagesPanelVisible() const;
+    /// The window is shown: printing is allowed again.
+    void shown();
+
+    /// Any edit: the save button lights up, the print button goes off.
+    void markChanged();
+
+    /// "Salva": the carries of the table, the table written atomically, then its copies in
+    /// "BackupTab" and "BackupTabCurr". On failure shows one message and keeps the save
+    /// button enabled (the edits are still unsaved). From the window's own button, a saved
+    /// Table 2 is then compared with Table 14. Returns whether the table was saved.
+    bool save(Origin origin = Origin::Window);
+    /// "Chiudi tabella": the carries (when nothing is unsaved) and the closing questions,
+    /// then the save question when there are changes. Returns whether the table closed.
+    /// From the window's own button, a closed Table 15 may offer its contract table.
+    bool close(Origin origin = Origin::Window);
+    /// The changes are dropped: the save button goes off and the grid shows the stored
+    /// table again.
+    void discard();
+    void cancelCellEdit();
+
+    // ---- Grid events (the active cell of sheet()) -----------------------------------
+
+    /// OnStartEdit: returns true when the edit is refused (Cancel). A cell of a notes area
+    /// opens the text window instead of an edit.
+    bool startEdit();
+    /// OnEndEdit with the typed text; see EntryRules::endEdit().
+    EndEditResult endEdit(QString &entry);
+    /// OnClick: the notes areas and the cursor guards.
+    void clicked();
+    /// The calculator's result for the active cell: written when the cell is not locked,
+    /// is empty or holds a number, and the table's entry rules accept the value.
+    bool pasteNumber(double value);
+    /// The caption of the "  PASSAGGI DA " panel for the active cell of Tab4.
+    QString passagesCaption() const;
+
+    /// Types `text` into (row, col) as a user would: a locked cell or a cell outside the
+    /// table refuses, then the start and end rules apply and the grid stores what they
+    /// leave. A cell of a notes area takes the text as that cell's part of the note (at
+    /// most 250 characters). Returns false when the entry was refused (the message has
+    /// been shown).
+    bool typeEntry(int row, int col, const QString &text);
+
+    // ---- Toolbar ---------------------------------------------------------------------
+
+    /// 0, 1, 2: "Spaziatura 1" to "Spaziatura 3" (default font size 8, 10, 12).
+    int spacingIndex() const { return m_spacingIndex; }
+    void setSpacingIndex(int index);
+    /// 0, 1, 2: "Zoom 80%", "Zoom 100%", "Zoom 120%".
+    int zoomIndex() const { return m_zoomIndex; }
+    void setZoomIndex(int index);
+
+    /// The print settings of the table: landscape, centred (horizontally; vertically too
+    /// for account tables), margins of half an inch, no headings or grid lines, the whole
+    /// table as print area, fitted to one page across and 1 (account tables) or 15 pages
+    /// down. The active cell stays where it was.
+    void preparePrint();
+    int printPagesDown() const { return m_table.accountTable ? 1 : 15; }
+
+    /// "Salva in formato Excel": writes the workbook to `path` in `fileType`
+    /// (grid::FILE_TYPE_XLSX or FILE_TYPE_VTS). A failure is shown; returns whether it
+    /// was written.
+    bool exportTo(const QString &path, int fileType);
+    /// "Aiuto alla compilazione": "NORMATIVA.hlp" at the table's topic.
+    void help();
+    /// "Grafici".
+    void charts();
+    /// "Controlli del sistema"; nothing for a table without information.
+    void showSystemChecksInfo();
+
+private:
+    /// Reads the table's file into the visible grid; throws base::Error.
+    void readStored();
+    void applyLayout();
+    /// Reloads the stored table after its changes were dropped; a failure leaves the grid
+    /// as it is.
+    void reloadAfterDiscard();
+    /// Carries, table, copies; shows the save failure message and returns false on error.
+    bool writeTable();
+    void writeBackupCopy(const QString &folderName);
+    bool closeWindow(Origin origin);
+    void editNote(const NoteArea &area);
+    void storeContractNote(const QString &key, const QString &text);
+    void setSpacing(int size);
+    void notify();
+
+    base::Prompter &m_prompter;
+    store::SurveyState &m_state;
+    const base::ProgramFolder &m_folder;
+    TextWindow &m_textWindow;
+    grid::Workbook m_sheet;
+    grid::Workbook m_background;
+    EntryRules m_rules;
+    ClosingChecks m_checks;
+    Hooks m_hooks;
+
+    store::TableDef m_table;
+    QString m_tag;
+    bool m_loaded = false;
+    QString m_fontName;
+    bool m_saveEnabled = false;
+    bool m_printEnabled = true;
+    int m_spacingIndex = 1;
+    int m_zoomIndex = 1;
+};
+
+} // namespace tables

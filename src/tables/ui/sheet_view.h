@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <optional>
+
+#include "tables/ui/sheet_geometry.h"
+#include "tables/ui/sheet_model.h"
+
+class QLineEdit;
+
+namespace tables::ui {
+
+/// A cell of the sheet, rows and columns counted from 1.
+struct SheetCell
+{
+    int row = 0;
+    int col = 0;
+    friend bool operator==(const SheetCell &, const SheetCell &) = default;
+};
+
+/// The grid widget over a SheetModel: paints the workbook with its styles, merged ranges
+/// and number formats, keeps its frozen rows and columns (everything above and left of the
+/// end of the workbook's fixed panes) in view while the rest scrolls, honours the zoom,
+/// headings, grid lines and scroll bar properties of the workbook's view, and lets the
+/// user move and type as in a spreadsheet: arrows, Tab, Enter, Page keys, typing to
+/// replace a cell, F2 or a double click to edit it, Escape to drop the edit, Delete to
+/// empty it. The active cell and the selection are the workbook's own.
+///
+/// The grid's events come as signals, with the values a handler may change: startEdit
+/// (cancel refuses the edit), endEdit (the entry may be replaced, or cancel drops it),
+/// clicked, rightClicked and selectionChanged. Locked cells never start an edit.
+class SheetView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit SheetView(QWidget *parent = nullptr);
+    ~SheetView() override;
+
+    /// The model must outlive the view, or be replaced first.
+    void setModel(SheetModel *model);
+    SheetModel *model() const { return m_model; }
+
+    bool isEditing() const { return m_editing; }
+    /// Starts editing the active cell, with `initial` replacing its content or, without
+    /// it, with the content as typed. Returns false when the cell is locked or the edit
+    /// was refused.
+    bool beginEdit(const std::optional<QString> &initial = std::nullopt);
+    /// Ends the edit in progress keeping the value (its end-of-edit handling runs).
+    void commitEdit();
+    /// Ends the edit in progress dropping the value.
+    void cancelEdit();
+    QLineEdit *editor() const { return m_editor; }
+
+    /// Rows and columns kept in view (0 for none).
+    int frozenRows() const { return m_frozenRows; }
+    int frozenCols() const { return m_frozenCols; }
+    /// Where the cell (or its merged range) is shown on the viewport now; empty when it is
+    /// out of sight.
+    QRect visualCellRect(int row, int col) const;
+    /// The cell under a viewport point, if any.
+    std::optional<SheetCell> cellAt(const QPoint &viewportPos) const;
+    /// Scrolls so that the cell is in sight; frozen rows and columns need no scrolling.
+    void scrollToCell(int row, int col);
+    const SheetGeometry &geometry() const { return m_geometry; }
+
+signals:
+    void startEdit(int row, int col, bool *cancel);
+    void endEdit(int row, int col, QString *entry, bool *cancel);
+    void clicked(int row, int col);
+    void rightClicked(int row, int col);
+    void selectionChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    struct Pane
+    {
+        QRect area;    // on the viewport
+        QPoint origin; // where the sheet's (0, 0) lies on the viewport
+        int r1, r2, c1, c2;
+    };
+
+    void relayout();
+    void applyPendingScroll();
+    void updateScrollBars();
+    std::vector<Pane> panes() const;
+    QPoint originFor(int row, int col) const;
+    int headerWidth() const;
+    int headerHeight() const;
+    void paintHeaders(QPainter &painter) const;
+    void paintSelection(QPainter &painter, const Pane &pane) const;
+    /// Moves the active cell by rows and columns, over hidden rows and merged ranges;
+    /// with `extend` the selection grows from the anchor instead.
+    void moveBy(int dRows, int dCols, bool extend = false);
+    void moveTo(int row, int col);
+    int visibleScrollRows() const;
+    void placeEditor();
+    /// Keys while editing; true when handled.
+    bool editorKey(QKeyEvent *event);
+    void clearActiveCell();
+    SheetCell active() const;
+
+    QPointer<SheetModel> m_model;
+    SheetGeometry m_geometry;
+    int m_frozenRows = 0;
+    int m_frozenCols = 0;
+    QLineEdit *m_editor = nullptr;
+    bool m_editing = false;
+    bool m_typing = false; // the edit started by typing: arrows end it
+    bool m_forwarding = false;
+    SheetCell m_editCell;
+    SheetCell m_anchor;
+    std::optional<SheetCell> m_pressCell;
+    std::optional<SheetCell> m_pendingScroll;
+    bool m_dragged = false;
+};
+
+} // namespace tables::ui

@@ -1,0 +1,248 @@
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "grid/workbook.h"
+#include "sample_tables.h"
+#include "tables/ui/sheet_model.h"
+#include "tables/ui/sheet_view.h"
+
+using tables::ui::SheetModel;
+using tables::ui::SheetView;
+
+namespace {
+
+/// A sample table in a shown view, with frozen panes as the table window sets them.
+class SheetViewTest : public ::testing::Test
+{
+protected:
+    grid::Workbook wb;
+    SheetModel model{wb};
+    SheetView view;
+
+    void showTable(void (*build)(grid::Workbook &), int fixedRow, int fixedRows, int fixedCols)
+    {
+        build(wb);
+        wb.modifyView([&](grid::SheetView &v) {
+            v.FixedRow = fixedRow;
+            v.FixedRows = fixedRows;
+            v.FixedCol = 1;
+            v.FixedCols = fixedCols;
+            v.ShowRowHeading = false;
+            v.ShowColHeading = false;
+            v.ShowGridLines = false;
+            v.AllowFormulas = false;
+        });
+        view.setModel(&model);
+        view.resize(900, 500);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.activateWindow();
+        view.setFocus();
+        QApplication::processEvents();
+    }
+
+    void moveTo(int row, int col) { wb.MoveActiveCell(row, col); }
+};
+
+} // namespace
+
+TEST(SheetModel, PassesTheModelTesterThroughEditsExtentChangesAndReads)
+{
+    grid::Workbook wb;
+    tabletest::buildSampleTab1(wb);
+    SheetModel model(wb);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 65);
+    EXPECT_EQ(model.columnCount(), 13);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(model.setData(model.index(10, 2), QStringLiteral("1.234")));
+    EXPECT_EQ(model.data(model.index(10, 2)).toString(), QStringLiteral("1.234"));
+    EXPECT_EQ(model.data(model.index(54, 2)).toString(), QStringLiteral("1.234")) << "the total follows";
+    EXPECT_GE(changed.count(), 2);
+    EXPECT_FALSE(model.setData(model.index(54, 2), QStringLiteral("5"))) << "a locked total";
+    EXPECT_FALSE(model.flags(model.index(54, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(model.index(10, 2)) & Qt::ItemIsEditable);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::FontRole).value<QFont>().bold(), true);
+
+    wb.SetMaxRow(70);
+    EXPECT_EQ(model.rowCount(), 70);
+    wb.SetMaxCol(5);
+    EXPECT_EQ(model.columnCount(), 5);
+    wb.setNumberFormat(grid::CellRange(11, 3, 11, 3), QStringLiteral("0.00"));
+    EXPECT_EQ(model.data(model.index(10, 2)).toString(), QStringLiteral("1234,00"));
+    // Reading a file replaces everything.
+    QTemporaryDir dir;
+    grid::Workbook other;
+    other.SetMaxRow(7);
+    other.SetMaxCol(3);
+    other.WriteWorkbook(dir.filePath(QStringLiteral("t.vts")), grid::FILE_TYPE_VTS);
+    wb.ReadWorkbook(dir.filePath(QStringLiteral("t.vts")));
+    EXPECT_EQ(model.rowCount(), 7);
+    EXPECT_EQ(model.columnCount(), 3);
+}
+
+TEST_F(SheetViewTest, TypingStoresTheEntryAndEnterMovesDown)
+{
+    showTable(tabletest::buildSampleTab1, 6, 5, 2);
+    moveTo(11, 3);
+    QTest::keyClicks(&view, QStringLiteral("12"));
+    ASSERT_TRUE(view.isEditing());
+    EXPECT_EQ(view.editor()->text(), QStringLiteral("12"));
+    QTest::keyClick(view.editor(), Qt::Key_Return);
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(wb.CellNumber(11, 3), 12.0);
+    EXPECT_EQ(wb.CellNumber(55, 3), 12.0);
+    EXPECT_EQ(wb.Row(), 12);
+
+    // Escape drops what is typed; Tab stores and moves right; F2 edits the content.
+    QTest::keyClicks(&view, QStringLiteral("99"));
+    QTest::keyClick(view.editor(), Qt::Key_Escape);
+    EXPECT_EQ(wb.CellText(12, 3), QString());
+    QTest::keyClicks(&view, QStringLiteral("7"));
+    QTest::keyClick(view.editor(), Qt::Key_Tab);
+    EXPECT_EQ(wb.CellNumber(12, 3), 7.0);
+    EXPECT_EQ(wb.Col(), 4);
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_F2);
+    ASSERT_TRUE(view.isEditing());
+    EXPECT_EQ(view.editor()->text(), QStringLiteral("7"));
+    QTest::keyClick(view.editor(), Qt::Key_Left);
+    EXPECT_TRUE(view.isEditing()) << "arrows move the caret while editing the content";
+    QTest::keyClick(view.editor(), Qt::Key_Down);
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(wb.Row(), 13);
+
+    // Delete empties the cell; a locked cell never opens an editor.
+    moveTo(12, 3);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(wb.CellText(12, 3), QString());
+    moveTo(55, 3);
+    QTest::keyClicks(&view, QStringLiteral("5"));
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(wb.CellNumber(55, 3), 12.0);
+}
+
+TEST_F(SheetViewTest, HandlersCanRefuseReplaceOrDropAnEntry)
+{
+    showTable(tabletest::buildSampleTab1, 6, 5, 2);
+    QObject::connect(&view, &SheetView::startEdit, [](int, int col, bool *cancel) { *cancel = col == 4; });
+    QObject::connect(&view, &SheetView::endEdit, [](int row, int, QString *entry, bool *cancel) {
+        if (row == 20)
+            entry->clear();
+        if (row == 21)
+            *cancel = true;
+    });
+    moveTo(11, 4);
+    QTest::keyClicks(&view, QStringLiteral("3"));
+    EXPECT_FALSE(view.isEditing()) << "refused at the start";
+    EXPECT_EQ(wb.CellText(11, 4), QString());
+
+    wb.SetCellNumber(20, 3, 8);
+    wb.SetCellNumber(21, 3, 8);
+    moveTo(20, 3);
+    QTest::keyClicks(&view, QStringLiteral("5"));
+    QTest::keyClick(view.editor(), Qt::Key_Return);
+    EXPECT_EQ(wb.CellText(20, 3), QString()) << "emptied";
+    QTest::keyClicks(&view, QStringLiteral("5"));
+    QTest::keyClick(view.editor(), Qt::Key_Return);
+    EXPECT_EQ(wb.CellNumber(21, 3), 8.0) << "dropped: the cell keeps its value";
+}
+
+TEST_F(SheetViewTest, FrozenRowsAndColumnsStayInViewWhileTheRestScrolls)
+{
+    showTable(tabletest::buildSampleTab4, 5, 6, 2);
+    EXPECT_EQ(view.frozenRows(), 10);
+    EXPECT_EQ(view.frozenCols(), 2);
+    const QRect title = view.visualCellRect(1, 1);
+    const QRect heading = view.visualCellRect(9, 3);
+    const QRect label = view.visualCellRect(30, 1);
+    const QRect data = view.visualCellRect(20, 3);
+    ASSERT_FALSE(heading.isEmpty());
+    ASSERT_FALSE(data.isEmpty());
+
+    view.scrollToCell(54, 46);
+    QApplication::processEvents();
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
+    EXPECT_GT(view.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(view.visualCellRect(1, 1), title) << "the title corner does not move";
+    const QRect movedHeading = view.visualCellRect(9, 46);
+    EXPECT_EQ(movedHeading.top(), heading.top()) << "the column headings stay on top";
+    EXPECT_EQ(view.visualCellRect(40, 1).left(), label.left()) << "the row labels stay on the left";
+    EXPECT_TRUE(view.visualCellRect(20, 3).isEmpty()) << "scrolled out of sight";
+    const QRect corner = view.visualCellRect(54, 46);
+    EXPECT_TRUE(view.viewport()->rect().contains(corner)) << "the cell asked for is in sight";
+    EXPECT_GE(corner.top(), heading.bottom());
+
+    // The cell under a point follows the scrolling, except in the frozen part.
+    EXPECT_EQ(view.cellAt(corner.center())->row, 54);
+    EXPECT_EQ(view.cellAt(corner.center())->col, 46);
+    EXPECT_EQ(view.cellAt(movedHeading.center())->row, 9);
+    EXPECT_EQ(view.cellAt(QPoint(label.center().x(), corner.center().y()))->col, 1);
+
+    // Moving with the keyboard scrolls back.
+    moveTo(54, 46);
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(wb.Row(), 1);
+    moveTo(11, 3);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(view.visualCellRect(20, 3), data);
+
+    // Another workbook read into the grid shows from its top-left corner.
+    view.scrollToCell(54, 46);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tab4.vts"));
+    wb.WriteWorkbook(path, grid::FILE_TYPE_VTS);
+    wb.ReadWorkbook(path);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(SheetViewTest, ClicksSelectCellsAndSayWhere)
+{
+    showTable(tabletest::buildSampleTab1, 6, 5, 2);
+    QSignalSpy clicked(&view, &SheetView::clicked);
+    QSignalSpy rightClicked(&view, &SheetView::rightClicked);
+    QSignalSpy selection(&view, &SheetView::selectionChanged);
+    const QRect rect = view.visualCellRect(14, 5);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(wb.Row(), 14);
+    EXPECT_EQ(wb.Col(), 5);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 14);
+    EXPECT_GE(selection.count(), 1);
+
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, view.visualCellRect(15, 6).center());
+    ASSERT_EQ(rightClicked.count(), 1);
+    EXPECT_EQ(wb.Row(), 15);
+
+    // A merged heading is one cell: a click selects its top-left cell.
+    const QRect merged = view.visualCellRect(7, 4);
+    ASSERT_FALSE(merged.isEmpty());
+    EXPECT_EQ(merged, view.visualCellRect(6, 3));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, merged.bottomRight() - QPoint(2, 2));
+    EXPECT_EQ(wb.Row(), 6);
+    EXPECT_EQ(wb.Col(), 3);
+
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.visualCellRect(20, 3).center());
+    EXPECT_TRUE(view.isEditing());
+    view.cancelEdit();
+}
+
+TEST_F(SheetViewTest, ZoomScalesTheSheet)
+{
+    showTable(tabletest::buildSampleTab1, 6, 5, 2);
+    const int width = view.visualCellRect(11, 3).width();
+    wb.modifyView([](grid::SheetView &v) { v.ViewScale = 120; });
+    EXPECT_NEAR(view.visualCellRect(11, 3).width(), width * 1.2, 2);
+    wb.modifyView([](grid::SheetView &v) { v.ViewScale = 80; });
+    EXPECT_NEAR(view.visualCellRect(11, 3).width(), width * 0.8, 2);
+}
