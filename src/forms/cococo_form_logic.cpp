@@ -162,14 +162,7 @@ std::optional<Report> CoCoCoFormLogic::print()
 
 bool CoCoCoFormLogic::close()
 {
-    if (!m_modified)
-        return true;
-    const auto answer =
-        askAttention(m_prompter, siFormsSaveQuestion(), {base::Prompter::Answer::Yes, base::Prompter::Answer::No});
-    if (answer == base::Prompter::Answer::Yes)
-        return save();
-    m_modified = false;
-    return true;
+    return closeSiForm(m_prompter, m_modified, [this] { return save(); });
 }
 
 } // namespace forms

@@ -21,6 +21,18 @@ QString siFormsSaveQuestion()
     return QStringLiteral("Il dati relativi al contratto integrativo sono stati modificati.\r\rSalvare le modifiche?");
 }
 
+bool closeSiForm(base::Prompter& prompter, bool& modified, const std::function<bool()>& save)
+{
+    if (!modified)
+        return true;
+    const auto answer =
+        askAttention(prompter, siFormsSaveQuestion(), {base::Prompter::Answer::Yes, base::Prompter::Answer::No});
+    if (answer == base::Prompter::Answer::Yes)
+        return save();
+    modified = false;
+    return true;
+}
+
 base::Prompter::Answer askAttention(base::Prompter& prompter, const QString& text,
                                     QList<base::Prompter::Answer> buttons)
 {

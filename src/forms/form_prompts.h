@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "base/program_folder.h"
@@ -17,6 +19,10 @@ void showProblemList(base::Prompter& prompter, const QString& problems);
 
 /// The closing question of the S.I. forms (Yes / No).
 QString siFormsSaveQuestion();
+
+/// The close of an S.I. form: with unsaved changes, siFormsSaveQuestion() (Yes runs
+/// `save`, No drops the changes). Returns whether the form may close.
+bool closeSiForm(base::Prompter& prompter, bool& modified, const std::function<bool()>& save);
 
 /// Asks a question with the caption "Attenzione" and the question icon.
 base::Prompter::Answer askAttention(base::Prompter& prompter, const QString& text,

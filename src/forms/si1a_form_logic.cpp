@@ -192,14 +192,7 @@ std::optional<Report> Si1aFormLogic::print() const
 
 bool Si1aFormLogic::close()
 {
-    if (!m_modified)
-        return true;
-    const auto answer =
-        askAttention(m_prompter, siFormsSaveQuestion(), {base::Prompter::Answer::Yes, base::Prompter::Answer::No});
-    if (answer == base::Prompter::Answer::Yes)
-        return save();
-    m_modified = false;
-    return true;
+    return closeSiForm(m_prompter, m_modified, [this] { return save(); });
 }
 
 QString Si1aFormLogic::prepareCodeList()
