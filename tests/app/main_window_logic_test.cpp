@@ -550,3 +550,43 @@ TEST(Exit, AnEnteIniThatCannotBeWrittenIsNotPassedOver)
 }
 
 } // namespace
+
+TEST(Commands, BackupAndRestoreCloseTheOpenTableFirst)
+{
+    struct Case
+    {
+        const char* name;
+        bool modified;
+        std::optional<Answer> answer;
+        bool ran;
+    };
+    const Case cases[] = {
+        {"unchanged", false, std::nullopt, true},
+        {"saved", true, Answer::Yes, true},
+        {"dropped", true, Answer::No, true},
+        {"cancelled", true, Answer::Cancel, false},
+    };
+    for (const bool restore : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(restore ? "restore, " : "backup, ") + c.name);
+            Shell s;
+            int backups = 0;
+            int restores = 0;
+            s.logic.hooks().backupArchive = [&] { ++backups; };
+            s.logic.hooks().restoreArchive = [&] { ++restores; };
+            s.logic.treeActivated(8);
+            s.table.modified = c.modified;
+            if (c.answer)
+                s.prompter.queueAnswer(*c.answer);
+            if (restore)
+                s.logic.restoreCommand();
+            else
+                s.logic.backupCommand();
+
+            EXPECT_EQ(restore ? restores : backups, c.ran ? 1 : 0);
+            EXPECT_EQ(restore ? backups : restores, 0);
+            EXPECT_EQ(s.table.isTableOpen(), !c.ran);
+            EXPECT_EQ(s.journal.contains(QStringLiteral("table.save")), c.answer == Answer::Yes);
+        }
+    }
+}
