@@ -99,12 +99,7 @@ void CoCoCoFormWidget::load()
 
 bool CoCoCoFormWidget::save()
 {
-    const int before = m_logic.saveCount();
-    const bool written = m_logic.save();
-    refreshSaveButton();
-    if (m_logic.saveCount() != before)
-        emit saved();
-    return written;
+    return trackSaves([this] { return m_logic.saveCount(); }, [this] { return m_logic.save(); });
 }
 
 void CoCoCoFormWidget::discard()
@@ -132,12 +127,7 @@ void CoCoCoFormWidget::showWarnings()
 
 void CoCoCoFormWidget::tick()
 {
-    m_flash = !m_flash;
-    for (QLabel* label : m_warnings) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, m_flash ? palette::warning() : palette::grey());
-        label->setPalette(p);
-    }
+    flashWarnings({m_warnings.begin(), m_warnings.end()});
 }
 
 void CoCoCoFormWidget::print()
@@ -149,12 +139,7 @@ void CoCoCoFormWidget::print()
 
 void CoCoCoFormWidget::closeForm()
 {
-    const int before = m_logic.saveCount();
-    const bool closes = m_logic.close();
-    refreshSaveButton();
-    if (m_logic.saveCount() != before)
-        emit saved();
-    if (closes)
+    if (trackSaves([this] { return m_logic.saveCount(); }, [this] { return m_logic.close(); }))
         emit closed();
 }
 

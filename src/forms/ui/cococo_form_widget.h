@@ -38,7 +38,6 @@ private:
     CoCoCoFormLogic m_logic;
     std::array<NumberBox*, CoCoCoFormLogic::COUNT> m_boxes{};
     std::array<QLabel*, CoCoCoFormLogic::WARNING_COUNT> m_warnings{};
-    bool m_flash = false;
 };
 
 } // namespace forms::ui

@@ -96,6 +96,26 @@ void FormWidget::addSavePrintCloseTools(const std::function<void()>& print, cons
     connect(closeButton, &QToolButton::clicked, this, close);
 }
 
+bool FormWidget::trackSaves(const std::function<int()>& saveCount, const std::function<bool()>& action)
+{
+    const int before = saveCount();
+    const bool result = action();
+    refreshSaveButton();
+    if (saveCount() != before)
+        emit saved();
+    return result;
+}
+
+void FormWidget::flashWarnings(const std::vector<QLabel*>& labels)
+{
+    m_warningsLit = !m_warningsLit;
+    for (QLabel* label : labels) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, m_warningsLit ? palette::warning() : palette::grey());
+        label->setPalette(p);
+    }
+}
+
 QLabel* FormWidget::warningLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

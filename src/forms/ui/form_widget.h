@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QWidget>
 
@@ -63,6 +64,13 @@ protected:
     void addToolSeparator();
     /// The tool bar of the S.I. forms: "Salva" (the save button), "Stampa" and "Chiudi".
     void addSavePrintCloseTools(const std::function<void()>& print, const std::function<void()>& close);
+    /// Runs an action of the form's logic that may write its settings file (`saveCount`
+    /// counts the writes): the save button follows it, and saved() is emitted when the file
+    /// was written. Returns the action's result.
+    bool trackSaves(const std::function<int()>& saveCount, const std::function<bool()>& action);
+    /// One tick of the flashing warnings: the labels alternate between the warning colour
+    /// and the page's grey.
+    void flashWarnings(const std::vector<QLabel*>& labels);
     /// A bold warning text in the warning colour.
     static QLabel* warningLabel(const QString& name, const QString& text, QWidget* parent);
     /// A full-width bar of text; `blinking` makes it the legend that the timer blinks.
@@ -92,6 +100,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    bool m_warningsLit = false;
     QBoxLayout* m_layout;
     QToolBar* m_toolBar;
     QWidget* m_pageButtonRow;

@@ -350,12 +350,7 @@ void GeneralFormWidget::load()
 
 bool GeneralFormWidget::save()
 {
-    const int before = m_logic.saveCount();
-    const bool written = m_logic.save();
-    refreshSaveButton();
-    if (m_logic.saveCount() != before)
-        emit saved();
-    return written;
+    return trackSaves([this] { return m_logic.saveCount(); }, [this] { return m_logic.save(); });
 }
 
 void GeneralFormWidget::discard()
@@ -410,12 +405,7 @@ void GeneralFormWidget::print()
 
 void GeneralFormWidget::closeForm()
 {
-    const int before = m_logic.saveCount();
-    const bool closes = m_logic.close();
-    refreshSaveButton();
-    if (m_logic.saveCount() != before)
-        emit saved();
-    if (closes)
+    if (trackSaves([this] { return m_logic.saveCount(); }, [this] { return m_logic.close(); }))
         emit closed();
 }
 

@@ -119,12 +119,7 @@ void Si1aConvFormWidget::refresh()
 
 bool Si1aConvFormWidget::save()
 {
-    const int before = m_logic.saveCount();
-    const bool written = m_logic.save();
-    refreshSaveButton();
-    if (m_logic.saveCount() != before)
-        emit saved();
-    return written;
+    return trackSaves([this] { return m_logic.saveCount(); }, [this] { return m_logic.save(); });
 }
 
 void Si1aConvFormWidget::discard()
@@ -135,12 +130,7 @@ void Si1aConvFormWidget::discard()
 
 void Si1aConvFormWidget::tick()
 {
-    m_flash = !m_flash;
-    for (QLabel* label : m_warnings) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, m_flash ? palette::warning() : palette::grey());
-        label->setPalette(p);
-    }
+    flashWarnings({m_warnings.begin(), m_warnings.end()});
 }
 
 void Si1aConvFormWidget::print()
@@ -150,12 +140,7 @@ void Si1aConvFormWidget::print()
 
 void Si1aConvFormWidget::closeForm()
 {
-    const int before = m_logic.saveCount();
-    const bool closes = m_logic.close();
-    refreshSaveButton();
-    if (m_logic.saveCount() != before)
-        emit saved();
-    if (closes)
+    if (trackSaves([this] { return m_logic.saveCount(); }, [this] { return m_logic.close(); }))
         emit closed();
 }
 

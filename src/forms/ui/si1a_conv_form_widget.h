@@ -40,7 +40,6 @@ private:
     FieldEditors* m_editors;
     std::array<QLabel*, Si1aConvFormLogic::PAGE_COUNT> m_warnings{};
     QLabel* m_stipulationWarning = nullptr;
-    bool m_flash = false;
 };
 
 } // namespace forms::ui

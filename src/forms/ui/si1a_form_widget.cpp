@@ -136,12 +136,7 @@ void Si1aFormWidget::refresh()
 
 bool Si1aFormWidget::save()
 {
-    const int before = m_logic.saveCount();
-    const bool written = m_logic.save();
-    refreshSaveButton();
-    if (m_logic.saveCount() != before)
-        emit saved();
-    return written;
+    return trackSaves([this] { return m_logic.saveCount(); }, [this] { return m_logic.save(); });
 }
 
 void Si1aFormWidget::discard()
@@ -154,12 +149,7 @@ void Si1aFormWidget::tick()
 {
     if (!m_logic.rulesApply())
         return;
-    m_flash = !m_flash;
-    for (QLabel* label : {m_directorWarning, m_functionsWarning}) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, m_flash ? palette::warning() : palette::grey());
-        label->setPalette(p);
-    }
+    flashWarnings({m_directorWarning, m_functionsWarning});
 }
 
 void Si1aFormWidget::print()
@@ -171,12 +161,7 @@ void Si1aFormWidget::print()
 
 void Si1aFormWidget::closeForm()
 {
-    const int before = m_logic.saveCount();
-    const bool closes = m_logic.close();
-    refreshSaveButton();
-    if (m_logic.saveCount() != before)
-        emit saved();
-    if (closes)
+    if (trackSaves([this] { return m_logic.saveCount(); }, [this] { return m_logic.close(); }))
         emit closed();
 }
 

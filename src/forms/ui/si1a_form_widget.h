@@ -43,7 +43,6 @@ private:
     std::array<QWidget*, 3> m_contents{};
     QLabel* m_directorWarning = nullptr;
     QLabel* m_functionsWarning = nullptr;
-    bool m_flash = false;
 };
 
 } // namespace forms::ui
