@@ -10,6 +10,7 @@
 #include "app/engines.h"
 #include "app/login_logic.h"
 #include "app/main_window_logic.h"
+#include "app/restore_journal.h"
 #include "app/startup.h"
 #include "app/ui/artwork.h"
 #include "app/ui/form_item_window.h"
@@ -74,13 +75,23 @@ int main(int argc, char* argv[])
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    auto* splash = new app::ui::SplashScreen;
-    splash->showAndPaint();
-
     QStringList args = QApplication::arguments();
     args.removeFirst();
     const base::ProgramFolder folder = base::ProgramFolder::fromArguments(args, QApplication::applicationDirPath());
     base::ui::QtPrompter prompter;
+    try {
+        // An archive restore cut short (a crash, a power cut) is completed or undone before
+        // anything reads the folder.
+        for (const QString& note : app::RestoreJournal::recover(folder))
+            prompter.message(note, base::Prompter::Icon::Information);
+    } catch (const base::Error& e) {
+        prompter.message(e.userText(), base::Prompter::Icon::Error);
+        return 1;
+    }
+
+    auto* splash = new app::ui::SplashScreen;
+    splash->showAndPaint();
+
     try {
         // A program folder chosen with --dir receives the shipped files it lacks.
         base::layOutProgramFolder(folder);

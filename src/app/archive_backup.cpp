@@ -1,17 +1,21 @@
 #include "app/archive_backup.h"
 
-#include <filesystem>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
-#include <QTemporaryDir>
 
+#include "app/restore_journal.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "base/zip_archive.h"
+#include "grid/vts_reader.h"
+#include "store/entity_settings.h"
+#include "store/ini_file.h"
+#include "store/installation_settings.h"
 
 namespace app {
 
@@ -19,21 +23,67 @@ namespace {
 
 const char* const MASKS[] = {"*.vts", "*.ini", "*.dat", "*.idx", "*.blb"};
 
-/// Runs `action` with the database closed and opens it again whatever happens.
+bool isInstallationSettings(const QString& name)
+{
+    return name.compare(store::InstallationSettings::fileName(), Qt::CaseInsensitive) == 0;
+}
+
+QString quoted(const QString& name)
+{
+    return base::quotedEntryName(name);
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+/// Runs `action` with the database closed and opens it again whatever happens. Returns
+/// the reason of a failure, or nothing.
 template <typename Action>
-bool withDatabaseClosed(const ArchiveBackup::Hooks& hooks, Action action)
+std::optional<QString> withDatabaseClosed(const ArchiveBackup::Hooks& hooks, Action action)
 {
     if (hooks.closeDatabase)
         hooks.closeDatabase();
-    bool ok = false;
+    std::optional<QString> failure;
     try {
-        ok = action();
-    } catch (...) {
-        ok = false;
+        action();
+    } catch (const base::Error& e) {
+        failure = e.userText();
+    } catch (const std::exception&) {
+        failure = QStringLiteral("Errore imprevisto.");
     }
     if (hooks.openDatabase)
         hooks.openDatabase();
-    return ok;
+    return failure;
+}
+
+/// Reads a staged file back with the reader the program uses for its kind; throws
+/// base::Error naming the archive entry.
+void verifyStaged(const QString& path, const QString& name)
+{
+    const bool workbook = name.endsWith(QStringLiteral(".vts"), Qt::CaseInsensitive);
+    const bool settings = name.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
+    if (!workbook && !settings)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw base::Error(QStringLiteral("Impossibile rileggere il file ") + quoted(name) +
+                          QStringLiteral(" estratto dall'archivio."));
+    if (workbook) {
+        try {
+            grid::parseVts(file.readAll(), name);
+        } catch (const base::Error& e) {
+            throw base::Error(QStringLiteral("La tabella ") + quoted(name) +
+                              QStringLiteral(" dell'archivio non è leggibile: ") + e.userText());
+        }
+        return;
+    }
+    // A settings file is text: a zero byte would cut every line after it.
+    if (file.readAll().contains('\0'))
+        throw base::Error(QStringLiteral("Il file di impostazioni ") + quoted(name) +
+                          QStringLiteral(" dell'archivio non è leggibile."));
+    const store::IniFile ini(path);
 }
 
 } // namespace
@@ -63,7 +113,7 @@ QStringList ArchiveBackup::filesToSave(const base::ProgramFolder& folder)
     for (const char* mask : MASKS) {
         const QString suffix = QString::fromLatin1(mask).mid(1);
         for (const QString& name : all) {
-            if (name.endsWith(suffix, Qt::CaseInsensitive))
+            if (name.endsWith(suffix, Qt::CaseInsensitive) && !isInstallationSettings(name))
                 files << dir.filePath(name);
         }
     }
@@ -73,7 +123,8 @@ QStringList ArchiveBackup::filesToSave(const base::ProgramFolder& folder)
 bool ArchiveBackup::isRestorableName(const QString& name)
 {
     static const QRegularExpression bare(QStringLiteral(R"(^[^/\\:*?"<>|\x00-\x1f]+$)"));
-    if (!bare.match(name).hasMatch() || name == u"." || name == u".." || name.trimmed() != name)
+    if (!bare.match(name).hasMatch() || name == u"." || name == u".." || name.trimmed() != name ||
+        isInstallationSettings(name))
         return false;
     for (const char* mask : MASKS) {
         if (name.size() > 4 && name.endsWith(QString::fromLatin1(mask).mid(1), Qt::CaseInsensitive))
@@ -93,12 +144,12 @@ bool ArchiveBackup::backup()
                            base::Prompter::Icon::Error);
         return false;
     }
-    const bool ok = withDatabaseClosed(m_hooks, [&] {
-        base::ZipWriter zip(archive, 1);
+    const bool ok = !withDatabaseClosed(m_hooks, [&] {
+        // The archive holds Ente.ini with the password hash: for its owner's eyes only.
+        base::ZipWriter zip(archive, 1, base::FileAccess::Private);
         for (const QString& path : filesToSave(m_folder))
             zip.addFile(QFileInfo(path).fileName(), path);
         zip.commit();
-        return true;
     });
     m_prompter.message(ok ? QStringLiteral("Salvataggio completato con successo")
                           : QStringLiteral("Errore nel Salvataggio."),
@@ -108,54 +159,51 @@ bool ArchiveBackup::backup()
 
 void ArchiveBackup::restoreFiles()
 {
-    const QList<base::ZipEntryData> entries = base::readZip(archivePath(m_folder));
-    QSet<QString> seen;
-    for (const base::ZipEntryData& e : entries) {
-        if (!isRestorableName(e.name) || seen.contains(e.name.toLower()))
-            throw base::Error(QStringLiteral("Voce non ammessa nell'archivio: ") + e.name);
-        seen.insert(e.name.toLower());
-    }
+    const base::ZipReader reader(archivePath(m_folder));
+    const QList<base::ZipEntryInfo>& entries = reader.entries();
+
+    // Every name and size is judged before a single byte is inflated.
     if (entries.isEmpty())
         throw base::Error(QStringLiteral("L'archivio è vuoto."));
+    if (entries.size() > MAX_ENTRIES)
+        throw base::Error(QStringLiteral("L'archivio contiene troppi file (%1; al massimo %2).")
+                              .arg(entries.size())
+                              .arg(MAX_ENTRIES));
+    QSet<QString> seen;
+    qint64 total = 0;
+    for (const base::ZipEntryInfo& e : entries) {
+        if (isInstallationSettings(e.name))
+            throw base::Error(QStringLiteral("L'archivio contiene il file ") + quoted(e.name) +
+                              QStringLiteral(", che appartiene all'installazione e non si ripristina."));
+        if (!isRestorableName(e.name))
+            throw base::Error(QStringLiteral("Voce non ammessa nell'archivio: ") + quoted(e.name));
+        if (seen.contains(e.name.toLower()))
+            throw base::Error(QStringLiteral("L'archivio contiene due volte il file ") + quoted(e.name) +
+                              QLatin1Char('.'));
+        seen.insert(e.name.toLower());
+        if (e.size > MAX_TOTAL_SIZE - total)
+            throw base::Error(QStringLiteral("L'archivio è troppo grande: i file estratti supererebbero %1 MB.")
+                                  .arg(megabytes(MAX_TOTAL_SIZE)));
+        total += e.size;
+    }
 
-    // Everything is written beside the program folder's files first (same file system),
-    // then moved into place one rename at a time.
-    QTemporaryDir staging(m_folder.path(QStringLiteral(".ripristino-XXXXXX")));
-    if (!staging.isValid())
-        throw base::Error(QStringLiteral("Impossibile preparare il ripristino."));
-    for (const base::ZipEntryData& e : entries) {
-        QSaveFile file(QDir(staging.path()).filePath(e.name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(e.data) != e.data.size() || !file.commit())
-            throw base::Error(QStringLiteral("Impossibile scrivere ") + e.name);
+    // Each entry is streamed into the staging folder, its size and CRC checked on the way,
+    // and read back with the program's own reader.
+    RestoreJournal staging(m_folder);
+    QStringList names;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString& name = entries[i].name;
+        const bool entitySettings = name.compare(store::entitySettingsFileName(), Qt::CaseInsensitive) == 0;
+        base::SafeFile file(staging.stagedPath(name),
+                            entitySettings ? base::FileAccess::Private : base::FileAccess::Shared);
+        reader.extract(i, [&file](const char* data, qint64 size) { file.write(data, size); });
+        file.commit();
+        names << name;
     }
-    // Each file of the program folder that an entry replaces is first moved aside, so a
-    // failure half-way puts every file back as it was.
-    const QString aside = QDir(staging.path()).filePath(QStringLiteral("precedenti"));
-    QDir().mkpath(aside);
-    auto move = [](const QString& from, const QString& to) {
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
-        return !error;
-    };
-    QStringList replaced;
-    QStringList placed;
-    for (const base::ZipEntryData& e : entries) {
-        const QString target = m_folder.path(e.name);
-        const QString old = QDir(aside).filePath(e.name);
-        bool ok = !QFileInfo::exists(target) || move(target, old);
-        if (ok && QFileInfo::exists(old))
-            replaced << e.name;
-        ok = ok && move(QDir(staging.path()).filePath(e.name), target);
-        if (ok) {
-            placed << e.name;
-            continue;
-        }
-        for (const QString& name : placed)
-            QFile::remove(m_folder.path(name));
-        for (const QString& name : replaced)
-            move(QDir(aside).filePath(name), m_folder.path(name));
-        throw base::Error(QStringLiteral("Impossibile ripristinare ") + e.name);
-    }
+    for (const QString& name : names)
+        verifyStaged(staging.stagedPath(name), name);
+
+    staging.replace(names, m_hooks.afterRestoreStep);
 }
 
 bool ArchiveBackup::restore()
@@ -163,16 +211,14 @@ bool ArchiveBackup::restore()
     m_prompter.message(QStringLiteral("Salvare il file ruo") + QString::number(CA_SURVEY_YEAR) +
                        QStringLiteral(" nella cartella:") + QDir::toNativeSeparators(backupFolder(m_folder)));
     base::BusyCursor busy(m_prompter);
-    const bool ok = withDatabaseClosed(m_hooks, [&] {
-        restoreFiles();
-        return true;
-    });
-    if (ok && m_hooks.reloadSettings)
+    const std::optional<QString> failure = withDatabaseClosed(m_hooks, [&] { restoreFiles(); });
+    if (!failure && m_hooks.reloadSettings)
         m_hooks.reloadSettings();
-    m_prompter.message(ok ? QStringLiteral("Ripristino completato con successo")
-                          : QStringLiteral("Errore nel Ripristino."),
-                       ok ? base::Prompter::Icon::Information : base::Prompter::Icon::Error);
-    return ok;
+    if (failure)
+        m_prompter.message(QStringLiteral("Errore nel Ripristino.\r\n") + *failure, base::Prompter::Icon::Error);
+    else
+        m_prompter.message(QStringLiteral("Ripristino completato con successo"), base::Prompter::Icon::Information);
+    return !failure;
 }
 
 } // namespace app

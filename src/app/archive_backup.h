@@ -9,7 +9,8 @@ namespace app {
 
 /// The one backup of the program folder's data files ("Salvataggio archivio") and its
 /// restore ("Ripristino archivio"). The archive is "BakupArchivi/ruo2016" (a ZIP archive
-/// without extension), replaced by every backup.
+/// without extension, readable by its owner only), replaced by every backup. The
+/// installation's own settings file is never stored nor restored.
 class ArchiveBackup
 {
 public:
@@ -18,7 +19,15 @@ public:
         std::function<void()> closeDatabase;  // the reference database, so its files are whole
         std::function<void()> openDatabase;
         std::function<void()> reloadSettings; // after a restore: Ente.ini and SI2.ini again
+        /// Runs after the restore's journal is written and after each file moved in or
+        /// aside (tests stop the process there).
+        std::function<void()> afterRestoreStep;
     };
+
+    /// At most this many files in an archive, and this many bytes once inflated: far
+    /// above any real backup, far below what would fill a disk.
+    static constexpr int MAX_ENTRIES = 2000;
+    static constexpr qint64 MAX_TOTAL_SIZE = 512LL * 1024 * 1024;
 
     ArchiveBackup(const base::ProgramFolder& folder, base::Prompter& prompter, Hooks hooks);
 
@@ -26,14 +35,18 @@ public:
     static QString archivePath(const base::ProgramFolder& folder);
     /// The data files of the program folder that a backup stores, in mask order.
     static QStringList filesToSave(const base::ProgramFolder& folder);
-    /// Whether an archive entry may be restored: a bare file name matching the masks.
+    /// Whether an archive entry may be restored: a bare file name matching the masks, not
+    /// the installation's settings file.
     static bool isRestorableName(const QString& name);
 
     /// Writes the archive with the fastest compression. Returns true on success.
     bool backup();
-    /// Restores every file of the archive into the program folder, only after the whole
-    /// archive has been read and checked; then reloads the settings. Returns true on
-    /// success; on any failure no file of the program folder has changed.
+    /// Restores every file of the archive into the program folder: every name is checked
+    /// first, every entry is inflated into a staging folder with its size and CRC checked,
+    /// every workbook and settings file is read back; only then the files are moved in,
+    /// under a journal (see RestoreJournal). Then reloads the settings. Returns true on
+    /// success; on any failure no file of the program folder has changed and the message
+    /// says why.
     bool restore();
 
 private:

@@ -225,15 +225,31 @@ bool MainWindowLogic::closeOpenTableForCommand()
     return true;
 }
 
+bool MainWindowLogic::closeShownItemForArchive()
+{
+    if (m_tableWindow.isTableOpen())
+        return closeOpenTableForCommand();
+    if (m_currentItem != NO_ITEM && askSaveCurrentItem(m_currentItem) != 0)
+        return false;
+    // A form shows what it loaded until it loads again: closed now, it reads the restored
+    // files when it is next opened, and no later "Salva" writes its old values back.
+    hideItemWindowsExcept(nullptr);
+    if (m_currentItem != NO_ITEM) {
+        m_currentItem = NO_ITEM;
+        m_view.showInformationPanel();
+    }
+    return true;
+}
+
 void MainWindowLogic::backupCommand()
 {
-    if (m_hooks.backupArchive && closeOpenTableForCommand())
+    if (m_hooks.backupArchive && closeShownItemForArchive())
         m_hooks.backupArchive();
 }
 
 void MainWindowLogic::restoreCommand()
 {
-    if (m_hooks.restoreArchive && closeOpenTableForCommand())
+    if (m_hooks.restoreArchive && closeShownItemForArchive())
         m_hooks.restoreArchive();
 }
 

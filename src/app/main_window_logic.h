@@ -90,8 +90,8 @@ public:
     /// "Creazione file trasmissione": closes the open table, runs the checks and opens
     /// the transmission dialog as their outcome allows.
     void transmissionCommand();
-    /// "Salvataggio archivio" and "Ripristino archivio": the open table is closed first
-    /// (asking to save it), then the backup or the restore runs.
+    /// "Salvataggio archivio" and "Ripristino archivio": the item shown, table or form, is
+    /// closed first (asking to save it), then the backup or the restore runs.
     void backupCommand();
     void restoreCommand();
     bool checksAvailable() const { return static_cast<bool>(m_hooks.runChecks); }
@@ -109,6 +109,8 @@ private:
     ItemWindow* windowFor(int itemCode) const;
     /// Closes the open table before the checks or the transmission; false to stop.
     bool closeOpenTableForCommand();
+    /// Closes the item shown, table or form, before a backup or a restore; false to stop.
+    bool closeShownItemForArchive();
     void hideItemWindowsExcept(const ItemWindow* keep);
 
     base::Prompter& m_prompter;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/restore_journal.h"
 #include "base/error.h"
 
 namespace cli {
@@ -45,6 +46,16 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
     const base::ProgramFolder folder = base::ProgramFolder::fromArguments(args, executableDir);
     if (args.isEmpty()) {
         printUsage(err);
+        return EXIT_ERROR;
+    }
+    try {
+        // An archive restore cut short is completed or undone before any command reads
+        // the folder.
+        for (const QString& note : app::RestoreJournal::recover(folder))
+            err << note << '\n';
+    } catch (const base::Error& e) {
+        err << e.userText() << '\n';
+        err.flush();
         return EXIT_ERROR;
     }
     const QString name = args.takeFirst();

@@ -590,3 +590,60 @@ TEST(Commands, BackupAndRestoreCloseTheOpenTableFirst)
         }
     }
 }
+
+TEST(Commands, BackupAndRestoreCloseTheShownFormFirstAndItReadsAgainAfterwards)
+{
+    struct Case
+    {
+        const char* name;
+        bool modified;
+        std::optional<Answer> answer;
+        bool ran;
+    };
+    const Case cases[] = {
+        {"unchanged", false, std::nullopt, true},
+        {"saved", true, Answer::Yes, true},
+        {"dropped", true, Answer::No, true},
+        {"cancelled", true, Answer::Cancel, false},
+    };
+    for (const bool restore : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(restore ? "restore, " : "backup, ") + c.name);
+            Shell s;
+            QStringList ran;
+            s.logic.hooks().backupArchive = [&] { ran << QStringLiteral("backup"); };
+            s.logic.hooks().restoreArchive = [&] {
+                ran << QStringLiteral("restore");
+                // What the archive command finds: no form on screen, nothing to write back.
+                EXPECT_FALSE(s.general.isShown());
+                EXPECT_FALSE(s.general.isModified());
+            };
+            s.logic.openItem(1);
+            ASSERT_TRUE(s.general.isShown());
+            s.general.modified = c.modified;
+            if (c.answer)
+                s.prompter.queueAnswer(*c.answer);
+            if (restore)
+                s.logic.restoreCommand();
+            else
+                s.logic.backupCommand();
+
+            EXPECT_TRUE(s.prompter.allAnswersUsed());
+            EXPECT_EQ(ran, c.ran ? QStringList{QString::fromLatin1(restore ? "restore" : "backup")} : QStringList{});
+            EXPECT_EQ(s.journal.contains(QStringLiteral("general.save")), c.answer == Answer::Yes);
+            if (!c.ran) {
+                EXPECT_TRUE(s.general.isShown());
+                EXPECT_EQ(s.logic.currentItem(), 1);
+                continue;
+            }
+            EXPECT_FALSE(s.general.isShown());
+            EXPECT_EQ(s.logic.currentItem(), MainWindowLogic::NO_ITEM);
+            EXPECT_TRUE(s.view.panelShown);
+            // Opened again, the form reads its values afresh.
+            const int loads = s.general.loads;
+            s.logic.openItem(1);
+            EXPECT_EQ(s.general.loads, loads + 1);
+            EXPECT_TRUE(s.general.isShown());
+        }
+    }
+}

@@ -7,6 +7,8 @@
 #include "base/shipped_files.h"
 #include "base/zip_archive.h"
 #include "cli/cli_app.h"
+#include "grid/vts_writer.h"
+#include "grid/workbook.h"
 #include "support/temp_program_folder.h"
 
 namespace {
@@ -30,6 +32,14 @@ Result run(const QString& dir, QStringList args)
     args.prepend(QStringLiteral("--dir"));
     const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), outStream, errStream);
     return {code, out, err};
+}
+
+/// A small workbook whose cell A1 holds `text`.
+QByteArray workbook(const char* text)
+{
+    grid::Workbook wb;
+    wb.range(QStringLiteral("A1")).setText(QString::fromUtf8(text));
+    return grid::serializeVts(wb.data());
 }
 
 QStringList lines(const QByteArray& bytes)
@@ -178,17 +188,17 @@ TEST_F(Cli, ExecutableReadsTheEnvironmentFolderAndReportsOnStandardError)
 TEST_F(Cli, BackupThenChangeThenRestoreBringsTheChangeBack)
 {
     ASSERT_EQ(cli({"settings", "set", "ENTE", "COMUNE DI PRIMA"}).code, cli::EXIT_DONE);
-    tmp.writeFile(QStringLiteral("Tab1.vts"), "prima");
+    tmp.writeFile(QStringLiteral("Tab1.vts"), workbook("prima"));
     const Result backup = cli({"backup"});
     ASSERT_EQ(backup.code, cli::EXIT_DONE) << backup.err.toStdString();
     EXPECT_TRUE(backup.out.trimmed().endsWith(QStringLiteral("BakupArchivi/ruo2016")));
 
     ASSERT_EQ(cli({"settings", "set", "ENTE", "COMUNE DI DOPO"}).code, cli::EXIT_DONE);
-    tmp.writeFile(QStringLiteral("Tab1.vts"), "dopo");
+    tmp.writeFile(QStringLiteral("Tab1.vts"), workbook("dopo"));
     const Result restore = cli({"restore"});
     ASSERT_EQ(restore.code, cli::EXIT_DONE) << restore.err.toStdString();
     EXPECT_EQ(cli({"settings", "get", "ENTE"}).out, QStringLiteral("COMUNE DI PRIMA\n"));
-    EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), QByteArray("prima"));
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), workbook("prima"));
     EXPECT_TRUE(restore.err.contains(QStringLiteral("Ripristino completato con successo")));
 }
 
@@ -203,5 +213,35 @@ TEST_F(Cli, TamperedArchiveIsRefusedAndNothingChanges)
     const Result r = cli({"restore"});
     EXPECT_EQ(r.code, cli::EXIT_ERROR);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Errore nel Ripristino.")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Voce non ammessa nell'archivio: \"../fuori.ini\"")));
     EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), QByteArray("attuale"));
+}
+
+TEST_F(Cli, ARestoreCutShortIsFinishedBeforeAnyCommand)
+{
+    // A restore killed between moving the old Tab1.vts aside and moving the new one in:
+    // the program folder has no Tab1.vts at all.
+    struct Cut
+    {
+        const char* journalPhase;
+        QByteArray expected;
+    };
+    const Cut cuts[] = {{"fase sostituzione", workbook("nuova")}, {"fase annullamento", workbook("vecchia")}};
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.journalPhase);
+        testsupport::TempProgramFolder folder;
+        const QString staging = QStringLiteral(".ripristino-Xy12Zw/");
+        folder.writeFile(staging + QStringLiteral("Tab1.vts"), workbook("nuova"));
+        folder.writeFile(staging + QStringLiteral("precedenti/Tab1.vts"), workbook("vecchia"));
+        folder.writeFile(staging + QStringLiteral("ripristino.journal"),
+                         QByteArray("CONTOANNUALE RIPRISTINO 1\n") + c.journalPhase +
+                             "\nsostituisce Tab1.vts\nfine\n");
+        folder.writeFile(QStringLiteral(".Tab2.vts.Qw3rT6.tmp"), "mezza tabella");
+        const Result r = run(folder.folder().dir(), {QStringLiteral("cells"), QStringLiteral("Tab1"),
+                                                    QStringLiteral("get"), QStringLiteral("1"), QStringLiteral("1")});
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Il ripristino dell'archivio interrotto"))) << r.err.toStdString();
+        EXPECT_EQ(folder.readFile(QStringLiteral("Tab1.vts")), c.expected);
+        EXPECT_FALSE(QFileInfo::exists(folder.path(staging)));
+        EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral(".Tab2.vts.Qw3rT6.tmp"))));
+    }
 }
