@@ -233,7 +233,8 @@ int main(int argc, char* argv[])
                                     } catch (const base::Error& e) {
                                         prompter.message(e.userText(), base::Prompter::Icon::Error);
                                     }
-                                }});
+                                },
+                                {}});
     checks::ui::FindingsDialog findingsDialog(&mainWindow);
     const auto checkRunner = app::makeCheckRunner(state, folder, reference, prompter,
                                                   [&findingsDialog](const QStringList& lines) {

@@ -1,12 +1,11 @@
 #include "app/archive_backup.h"
 
-#include <optional>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 #include "app/restore_journal.h"
 #include "base/error.h"
@@ -136,11 +135,13 @@ bool ArchiveBackup::isRestorableName(const QString& name)
 bool ArchiveBackup::backup()
 {
     const QString archive = archivePath(m_folder);
-    m_prompter.message(QStringLiteral("I dati verranno salvati nel file: ") + QDir::toNativeSeparators(archive));
+    m_prompter.message(QStringLiteral("I dati verranno salvati nel file: ") +
+                       QDir::toNativeSeparators(archive));
     base::BusyCursor busy(m_prompter);
     const QString folder = backupFolder(m_folder);
     if (!QDir().mkpath(folder)) {
-        m_prompter.message(QStringLiteral("Problemi a creare la cartella:") + QDir::toNativeSeparators(folder),
+        m_prompter.message(QStringLiteral("Problemi a creare la cartella:") +
+                               QDir::toNativeSeparators(folder),
                            base::Prompter::Icon::Error);
         return false;
     }
@@ -182,8 +183,9 @@ void ArchiveBackup::restoreFiles()
                               QLatin1Char('.'));
         seen.insert(e.name.toLower());
         if (e.size > MAX_TOTAL_SIZE - total)
-            throw base::Error(QStringLiteral("L'archivio è troppo grande: i file estratti supererebbero %1 MB.")
-                                  .arg(megabytes(MAX_TOTAL_SIZE)));
+            throw base::Error(
+                QStringLiteral("L'archivio è troppo grande: i file estratti supererebbero %1 MB.")
+                    .arg(megabytes(MAX_TOTAL_SIZE)));
         total += e.size;
     }
 
@@ -215,9 +217,11 @@ bool ArchiveBackup::restore()
     if (!failure && m_hooks.reloadSettings)
         m_hooks.reloadSettings();
     if (failure)
-        m_prompter.message(QStringLiteral("Errore nel Ripristino.\r\n") + *failure, base::Prompter::Icon::Error);
+        m_prompter.message(QStringLiteral("Errore nel Ripristino.\r\n") + *failure,
+                           base::Prompter::Icon::Error);
     else
-        m_prompter.message(QStringLiteral("Ripristino completato con successo"), base::Prompter::Icon::Information);
+        m_prompter.message(QStringLiteral("Ripristino completato con successo"),
+                           base::Prompter::Icon::Information);
     return !failure;
 }
 

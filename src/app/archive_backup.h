@@ -16,7 +16,7 @@ class ArchiveBackup
 public:
     struct Hooks
     {
-        std::function<void()> closeDatabase;  // the reference database, so its files are whole
+        std::function<void()> closeDatabase; // the reference database, so its files are whole
         std::function<void()> openDatabase;
         std::function<void()> reloadSettings; // after a restore: Ente.ini and SI2.ini again
         /// Runs after the restore's journal is written and after each file moved in or
@@ -24,10 +24,12 @@ public:
         std::function<void()> afterRestoreStep;
     };
 
-    /// At most this many files in an archive, and this many bytes once inflated: far
-    /// above any real backup, far below what would fill a disk.
-    static constexpr int MAX_ENTRIES = 2000;
-    static constexpr qint64 MAX_TOTAL_SIZE = 512LL * 1024 * 1024;
+    /// At most this many files in an archive, and this many bytes once inflated. The
+    /// backup of a complete return holds 27 files of about 1.8 MB in all; the limits leave
+    /// room for a reference database many times larger, and stop an archive made to fill
+    /// the disk before anything is inflated.
+    static constexpr int MAX_ENTRIES = 500;
+    static constexpr qint64 MAX_TOTAL_SIZE = 64LL * 1024 * 1024;
 
     ArchiveBackup(const base::ProgramFolder& folder, base::Prompter& prompter, Hooks hooks);
 

@@ -1,14 +1,13 @@
 #include "app/restore_journal.h"
 
-#include <filesystem>
-#include <optional>
-#include <system_error>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "base/error.h"
 #include "base/safe_file.h"
@@ -277,7 +276,8 @@ RestoreJournal::RestoreJournal(const base::ProgramFolder& folder)
     staging.setAutoRemove(false);
     m_staging = staging.path();
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    if (!QFile::setPermissions(m_staging, ownerOnly) || !QDir().mkdir(QDir(m_staging).filePath(asideFolderName()), ownerOnly)) {
+    if (!QFile::setPermissions(m_staging, ownerOnly) ||
+        !QDir().mkdir(QDir(m_staging).filePath(asideFolderName()), ownerOnly)) {
         QDir(m_staging).removeRecursively();
         throw base::Error(QStringLiteral("Impossibile preparare il ripristino nella cartella ") +
                           shown(folder.dir()) + QStringLiteral("."));
@@ -322,8 +322,9 @@ void RestoreJournal::replace(const QStringList& names, const std::function<void(
         } catch (const base::Error&) {
             // Some old file is still aside: the staging folder stays for the next start.
             m_keep = true;
-            throw base::Error(error.userText() + QStringLiteral(" I file precedenti non sono stati rimessi "
-                                                                "tutti al loro posto: lo saranno al prossimo avvio."));
+            throw base::Error(error.userText() +
+                              QStringLiteral(" I file precedenti non sono stati rimessi "
+                                             "tutti al loro posto: lo saranno al prossimo avvio."));
         }
         throw;
     }
@@ -354,7 +355,8 @@ QStringList RestoreJournal::recover(const base::ProgramFolder& folder)
             journal = parse(file.read(1024 * 1024));
         file.close();
         if (!journal)
-            throw base::Error(unfinished + QStringLiteral("ha un giornale illeggibile: i file vanno controllati a mano."));
+            throw base::Error(unfinished +
+                              QStringLiteral("ha un giornale illeggibile: i file vanno controllati a mano."));
         Restore restore(folder, staging, *journal);
         if (journal->phase == Phase::Replacing && restore.canComplete()) {
             restore.complete();
@@ -363,11 +365,13 @@ QStringList RestoreJournal::recover(const base::ProgramFolder& folder)
             restore.journal().phase = Phase::Undoing;
             writeJournal(staging, restore.journal());
             restore.undo();
-            notes << QStringLiteral("Il ripristino dell'archivio interrotto è stato annullato: i dati sono quelli "
-                                    "di prima del ripristino.");
+            notes << QStringLiteral(
+                "Il ripristino dell'archivio interrotto è stato annullato: i dati sono quelli "
+                "di prima del ripristino.");
         } else {
-            throw base::Error(unfinished +
-                              QStringLiteral("non si può né completare né annullare: i file vanno controllati a mano."));
+            throw base::Error(
+                unfinished +
+                QStringLiteral("non si può né completare né annullare: i file vanno controllati a mano."));
         }
         removeStaging(staging);
     }

@@ -1,13 +1,12 @@
 #include "base/zip_archive.h"
 
-#include <zip.h>
-#include <zlib.h>
-
-#include <limits>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
+
+#include <zip.h>
+#include <zlib.h>
 
 #include "base/error.h"
 
@@ -35,8 +34,8 @@ QString damagedArchive(const QString& path)
 
 QString damagedEntry(const ZipEntryInfo& entry, const QString& why)
 {
-    return QStringLiteral("Il file ") + quotedEntryName(entry.name) + QStringLiteral(" dell'archivio è danneggiato (") +
-           why + QStringLiteral(").");
+    return QStringLiteral("Il file ") + quotedEntryName(entry.name) +
+           QStringLiteral(" dell'archivio è danneggiato (") + why + QStringLiteral(").");
 }
 
 /// The end record of a ZIP archive without entries: libzip writes no file at all for an
@@ -106,11 +105,12 @@ int ZipWriter::commit()
     }
     for (qsizetype i = 0; i < m_names.size(); ++i) {
         // The buffers live in m_data until zip_close() has read them.
-        zip_source_t* source = zip_source_buffer(archive, m_data[i].constData(),
-                                                 static_cast<zip_uint64_t>(m_data[i].size()), 0);
+        zip_source_t* source =
+            zip_source_buffer(archive, m_data[i].constData(), static_cast<zip_uint64_t>(m_data[i].size()), 0);
         const QByteArray name = m_names[i].toUtf8();
         const zip_int64_t index =
-            source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+            source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                   : -1;
         if (index < 0) {
             if (source)
                 zip_source_free(source);
@@ -145,7 +145,8 @@ ZipReader::ZipReader(const QString& archivePath)
     constexpr zip_uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || (st.valid & needed) != needed ||
+        if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            (st.valid & needed) != needed ||
             st.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max()) ||
             st.comp_size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max())) {
             zip_discard(m_archive);

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "base/safe_file.h"
 

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <map>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <csignal>
+#include <map>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/archive_backup.h"
 #include "app/restore_journal.h"
@@ -53,7 +52,9 @@ std::map<QString, QByteArray> snapshot(const testsupport::TempProgramFolder& tmp
         if (relative.startsWith(QStringLiteral("BakupArchivi")))
             continue;
         QFile file(path);
-        files[relative] = QFileInfo(path).isDir() ? QByteArray("<cartella>") : (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+        files[relative] = QFileInfo(path).isDir()
+                              ? QByteArray("<cartella>")
+                              : (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
     }
     return files;
 }
@@ -63,16 +64,21 @@ struct Archive
     Archive()
     {
         for (const char* name : {"Tab1.vts", "Ente.ini", "SI2.ini", "ISTITUZ.DAT", "Iu.dat", "note.txt"})
-            tmp.writeFile(QString::fromLatin1(name), content(QString::fromLatin1(name), QStringLiteral("prima")));
+            tmp.writeFile(QString::fromLatin1(name),
+                          content(QString::fromLatin1(name), QStringLiteral("prima")));
     }
     ArchiveBackup backup(std::function<void()> afterStep = {})
     {
         return ArchiveBackup(tmp.folder(), prompter,
-                             {[this] { calls << QStringLiteral("chiudi"); }, [this] { calls << QStringLiteral("apri"); },
+                             {[this] { calls << QStringLiteral("chiudi"); },
+                              [this] { calls << QStringLiteral("apri"); },
                               [this] { calls << QStringLiteral("ricarica"); }, std::move(afterStep)});
     }
     QByteArray read(const char* name) const { return tmp.readFile(QString::fromLatin1(name)); }
-    QByteArray prima(const char* name) const { return content(QString::fromLatin1(name), QStringLiteral("prima")); }
+    QByteArray prima(const char* name) const
+    {
+        return content(QString::fromLatin1(name), QStringLiteral("prima"));
+    }
     /// Writes an archive of the given entries in place of the backup.
     void writeArchive(const std::vector<std::pair<QString, QByteArray>>& entries) const
     {
@@ -105,12 +111,13 @@ TEST(ArchiveBackup, BackupStoresTheDataFilesAndReplacesTheOldArchive)
     QStringList names;
     for (const auto& e : base::readZip(path))
         names << e.name;
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Tab1.vts"), QStringLiteral("Ente.ini"), QStringLiteral("SI2.ini"),
-                                  QStringLiteral("ISTITUZ.DAT"), QStringLiteral("Iu.dat")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("Tab1.vts"), QStringLiteral("Ente.ini"), QStringLiteral("SI2.ini"),
+                           QStringLiteral("ISTITUZ.DAT"), QStringLiteral("Iu.dat")}));
     EXPECT_EQ(t.calls, (QStringList{QStringLiteral("chiudi"), QStringLiteral("apri")}));
-    EXPECT_EQ(t.prompter.texts(),
-              (QStringList{QStringLiteral("I dati verranno salvati nel file: ") + QDir::toNativeSeparators(path),
-                           QStringLiteral("Salvataggio completato con successo")}));
+    EXPECT_EQ(t.prompter.texts(), (QStringList{QStringLiteral("I dati verranno salvati nel file: ") +
+                                                   QDir::toNativeSeparators(path),
+                                               QStringLiteral("Salvataggio completato con successo")}));
 
     t.tmp.writeFile(QStringLiteral("Tab2.vts"), "nuova");
     ASSERT_TRUE(t.backup().backup());
@@ -123,7 +130,9 @@ TEST(ArchiveBackup, TheArchiveIsTheOwnersAloneAndAFailedBackupKeepsTheOldOne)
     ASSERT_TRUE(t.backup().backup());
     EXPECT_EQ(QFileInfo(t.archive()).permissions() & 0x0777,
               QFile::ReadUser | QFile::WriteUser); // 0600, whatever the umask
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(t.archive()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const QByteArray before = t.tmp.readFile(QStringLiteral("BakupArchivi/ruo2016"));
@@ -151,7 +160,8 @@ TEST(ArchiveBackup, RestoreBringsBackSettingsAndWorkbooksThenReloads)
     EXPECT_EQ(t.read("Ente.ini"), t.prima("Ente.ini"));
     EXPECT_EQ(t.read("SI2.ini"), t.prima("SI2.ini"));
     EXPECT_EQ(t.read("Tab1.vts"), t.prima("Tab1.vts"));
-    EXPECT_EQ(t.calls, (QStringList{QStringLiteral("chiudi"), QStringLiteral("apri"), QStringLiteral("ricarica")}));
+    EXPECT_EQ(t.calls,
+              (QStringList{QStringLiteral("chiudi"), QStringLiteral("apri"), QStringLiteral("ricarica")}));
     EXPECT_EQ(t.prompter.texts().last(), QStringLiteral("Ripristino completato con successo"));
     // No staging folder is left behind.
     EXPECT_EQ(QDir(t.tmp.folder().dir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -191,9 +201,9 @@ TEST(ArchiveBackup, HostileOrDamagedArchivesChangeNothing)
 
     Archive missing;
     EXPECT_FALSE(missing.backup().restore());
-    EXPECT_EQ(missing.prompter.texts().last(),
-              QStringLiteral("Errore nel Ripristino.\r\nL'archivio ") +
-                  QDir::toNativeSeparators(missing.archive()) + QStringLiteral(" non esiste."));
+    EXPECT_EQ(missing.prompter.texts().last(), QStringLiteral("Errore nel Ripristino.\r\nL'archivio ") +
+                                                   QDir::toNativeSeparators(missing.archive()) +
+                                                   QStringLiteral(" non esiste."));
 }
 
 namespace {
@@ -257,23 +267,46 @@ TEST(ArchiveBackup, DamagedArchivesChangeNothingAndSayWhy)
         many.emplace_back(QStringLiteral("T%1.dat").arg(i), QByteArray("x"));
     const QString longName = QString(200, QLatin1Char('a')) + QStringLiteral(".exe");
     const Case cases[] = {
-        {"bad CRC", {{QStringLiteral("Tab1.vts"), goodTable}, {QStringLiteral("Ente.ini"), QByteArray("[ENTEINI]\nENTE=X\n")}}, Damage::Crc, "controllo CRC"},
-        {"truncated", {{QStringLiteral("Tab1.vts"), goodTable}, {QStringLiteral("Ente.ini"), "[ENTEINI]\n"}}, Damage::Truncated, "danneggiato"},
-        {"bomb by declared size", {{QStringLiteral("Tab1.vts"), goodTable}}, Damage::DeclaredTooBig, "troppo grande"},
-        {"bomb beyond its declared size", {{QStringLiteral("Tab1.vts"), goodTable}}, Damage::InflatesBeyondDeclared,
+        {"bad CRC",
+         {{QStringLiteral("Tab1.vts"), goodTable},
+          {QStringLiteral("Ente.ini"), QByteArray("[ENTEINI]\nENTE=X\n")}},
+         Damage::Crc,
+         "controllo CRC"},
+        {"truncated",
+         {{QStringLiteral("Tab1.vts"), goodTable}, {QStringLiteral("Ente.ini"), "[ENTEINI]\n"}},
+         Damage::Truncated,
+         "danneggiato"},
+        {"bomb by declared size",
+         {{QStringLiteral("Tab1.vts"), goodTable}},
+         Damage::DeclaredTooBig,
+         "troppo grande"},
+        {"bomb beyond its declared size",
+         {{QStringLiteral("Tab1.vts"), goodTable}},
+         Damage::InflatesBeyondDeclared,
          "danneggiato"},
         {"too many entries", many, Damage::None, "troppi file"},
-        {"duplicate names", {{QStringLiteral("Tab1.vts"), goodTable}, {QStringLiteral("TAB1.VTS"), goodTable}}, Damage::None,
+        {"duplicate names",
+         {{QStringLiteral("Tab1.vts"), goodTable}, {QStringLiteral("TAB1.VTS"), goodTable}},
+         Damage::None,
          "due volte il file \"TAB1.VTS\""},
-        {"name outside the masks", {{QStringLiteral("Tab1.vts"), goodTable}, {QStringLiteral("run.sh"), "x"}}, Damage::None,
+        {"name outside the masks",
+         {{QStringLiteral("Tab1.vts"), goodTable}, {QStringLiteral("run.sh"), "x"}},
+         Damage::None,
          "Voce non ammessa nell'archivio: \"run.sh\""},
         {"long name", {{longName, "x"}}, Damage::None, "\"aaaaaaaaaa"},
-        {"workbook that does not parse", {{QStringLiteral("Ente.ini"), "[ENTEINI]\n"}, {QStringLiteral("Tab1.vts"), "{non è json"}}, Damage::None,
+        {"workbook that does not parse",
+         {{QStringLiteral("Ente.ini"), "[ENTEINI]\n"}, {QStringLiteral("Tab1.vts"), "{non è json"}},
+         Damage::None,
          "La tabella \"Tab1.vts\" dell'archivio non è leggibile"},
-        {"settings file that is not text", {{QStringLiteral("SI2.ini"), QByteArray("[INFO]\0X=1", 10)}}, Damage::None,
+        {"settings file that is not text",
+         {{QStringLiteral("SI2.ini"), QByteArray("[INFO]\0X=1", 10)}},
+         Damage::None,
          "\"SI2.ini\""},
-        {"installation settings", {{QStringLiteral("Tab1.vts"), goodTable}, {QStringLiteral("Installazione.ini"), "[x]\nChiave=falsa\n"}},
-         Damage::None, "\"Installazione.ini\""},
+        {"installation settings",
+         {{QStringLiteral("Tab1.vts"), goodTable},
+          {QStringLiteral("Installazione.ini"), "[x]\nChiave=falsa\n"}},
+         Damage::None,
+         "\"Installazione.ini\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,8 +346,8 @@ TEST(ArchiveBackup, RestorableNames)
 {
     for (const char* ok : {"Tab1.vts", "ENTE.INI", "Iu.dat", "ISTITUZ.IDX", "x.blb"})
         EXPECT_TRUE(ArchiveBackup::isRestorableName(QString::fromLatin1(ok))) << ok;
-    for (const char* bad : {"", ".ini", "../Ente.ini", "a/Tab1.vts", "C:Ente.ini", "Tab1.vts.exe", " Ente.ini",
-                            "a\\b.ini", "Tab1\n.vts", "Installazione.ini"})
+    for (const char* bad : {"", ".ini", "../Ente.ini", "a/Tab1.vts", "C:Ente.ini", "Tab1.vts.exe",
+                            " Ente.ini", "a\\b.ini", "Tab1\n.vts", "Installazione.ini"})
         EXPECT_FALSE(ArchiveBackup::isRestorableName(QString::fromLatin1(bad))) << bad;
 }
 
@@ -328,11 +361,13 @@ struct TwoVersions : Archive
     TwoVersions()
     {
         for (const char* name : {"Tab1.vts", "Tab2.vts", "Ente.ini", "SI2.ini", "ISTITUZ.DAT"})
-            tmp.writeFile(QString::fromLatin1(name), content(QString::fromLatin1(name), QStringLiteral("nuovo")));
+            tmp.writeFile(QString::fromLatin1(name),
+                          content(QString::fromLatin1(name), QStringLiteral("nuovo")));
         QFile::remove(tmp.path(QStringLiteral("Iu.dat")));
         EXPECT_TRUE(backup().backup());
         for (const char* name : {"Tab1.vts", "Ente.ini", "SI2.ini", "ISTITUZ.DAT", "Iu.dat"})
-            tmp.writeFile(QString::fromLatin1(name), content(QString::fromLatin1(name), QStringLiteral("vecchio")));
+            tmp.writeFile(QString::fromLatin1(name),
+                          content(QString::fromLatin1(name), QStringLiteral("vecchio")));
         QFile::remove(tmp.path(QStringLiteral("Tab2.vts")));
         oldFiles = snapshot(tmp);
         newFiles = oldFiles;
@@ -378,7 +413,8 @@ TEST(ArchiveBackup, AFailedMoveAnywherePutsTheOldFilesBack)
             EXPECT_FALSE(t.backup().restore());
         }
         EXPECT_EQ(t.version(), QStringLiteral("vecchio"));
-        EXPECT_TRUE(t.prompter.texts().last().startsWith(QStringLiteral("Errore nel Ripristino.\r\nImpossibile ")))
+        EXPECT_TRUE(
+            t.prompter.texts().last().startsWith(QStringLiteral("Errore nel Ripristino.\r\nImpossibile ")))
             << t.prompter.texts().last().toStdString();
         EXPECT_TRUE(t.prompter.texts().last().contains(QStringLiteral("accesso negato")));
         EXPECT_TRUE(stagingFolders(t.tmp).isEmpty());
@@ -391,7 +427,9 @@ TEST(ArchiveBackup, StagingFolderIsTheOwnersAlone)
     QStringList modes;
     ASSERT_TRUE(t.backup([&] {
                      for (const QString& name : stagingFolders(t.tmp)) {
-                         struct stat st{};
+                         struct stat st
+                         {
+                         };
                          ::stat(QFile::encodeName(t.tmp.path(name)).constData(), &st);
                          modes << QString::number(st.st_mode & 0777, 8);
                      }
@@ -450,7 +488,7 @@ TEST(RestoreJournal, AnUndoCutShortIsFinishedAtTheNextStart)
         ASSERT_TRUE(t.backup().restore());
         renames = base::FileFaults::count(base::FileStep::Rename);
     }
-    const int forwardSteps = 9; // the journal and eight moves before the failing one
+    const int forwardSteps = 9;  // the journal and eight moves before the failing one
     const int undoSteps = 1 + 5; // the journal again, four files back and one taken away
     for (int killAt = forwardSteps + 1; killAt <= forwardSteps + undoSteps; ++killAt) {
         SCOPED_TRACE(killAt);
@@ -478,12 +516,16 @@ TEST(RestoreJournal, AnUndoCutShortIsFinishedAtTheNextStart)
 TEST(RestoreJournal, LeftoversOfKilledWritesAreRemovedAtStartAndNothingElse)
 {
     testsupport::TempProgramFolder tmp;
-    const QStringList leftovers = {QStringLiteral(".Ente.ini.a1B2c3.tmp"), QStringLiteral(".ripristino-Ab12Cd/Tab1.vts"),
+    const QStringList leftovers = {QStringLiteral(".Ente.ini.a1B2c3.tmp"),
+                                   QStringLiteral(".ripristino-Ab12Cd/Tab1.vts"),
                                    QStringLiteral("BakupArchivi/ruo2016.x9Y8z7"),
                                    QStringLiteral("BakupArchivi/.ruo2016.abcdef.tmp.ghijkl"),
                                    QStringLiteral("invio/.ABCD.zip.q1w2e3.tmp")};
-    const QStringList kept = {QStringLiteral("Ente.ini"), QStringLiteral("Tab1.vts"), QStringLiteral("note.tmp"),
-                              QStringLiteral("Tab1.backup"), QStringLiteral("BakupArchivi/ruo2016"),
+    const QStringList kept = {QStringLiteral("Ente.ini"),
+                              QStringLiteral("Tab1.vts"),
+                              QStringLiteral("note.tmp"),
+                              QStringLiteral("Tab1.backup"),
+                              QStringLiteral("BakupArchivi/ruo2016"),
                               QStringLiteral("invio/ABCD.zip")};
     for (const QString& name : leftovers + kept)
         tmp.writeFile(name, "x");

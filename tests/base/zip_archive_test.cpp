@@ -1,11 +1,9 @@
-#include <gtest/gtest.h>
-
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
-
-#include <QDir>
 
 #include "base/error.h"
 #include "base/safe_file.h"
@@ -76,7 +74,9 @@ TEST(ZipArchive, APrivateArchiveIsTheOwnersAloneAndAFailedCommitKeepsTheOldOne)
     ZipWriter first(path, 1, FileAccess::Private);
     first.addData(QStringLiteral("uno.txt"), "1");
     first.commit();
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -87,7 +87,8 @@ TEST(ZipArchive, APrivateArchiveIsTheOwnersAloneAndAFailedCommitKeepsTheOldOne)
         EXPECT_THROW(second.commit(), Error);
         ASSERT_EQ(readZip(path).size(), 1);
         EXPECT_EQ(readZip(path)[0].name, QStringLiteral("uno.txt"));
-        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.zip")});
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("a.zip")});
     }
 }
 
@@ -119,7 +120,7 @@ TEST(ZipArchive, EveryEntryIsCheckedAgainstItsSizeAndCrc)
     auto patched = [&](int local, int central, quint32 value) {
         QByteArray bytes = good;
         for (const auto& [signature, offset] : {std::pair{QByteArray("PK\x03\x04", 4), local},
-                                                 std::pair{QByteArray("PK\x01\x02", 4), central}}) {
+                                                std::pair{QByteArray("PK\x01\x02", 4), central}}) {
             const qsizetype at = bytes.indexOf(signature);
             for (int i = 0; i < 4; ++i)
                 bytes[at + offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
