@@ -536,3 +536,36 @@ TEST(RestoreJournal, LeftoversOfKilledWritesAreRemovedAtStartAndNothingElse)
         EXPECT_TRUE(QFileInfo::exists(tmp.path(name))) << name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral(".ripristino-Ab12Cd"))));
 }
+
+TEST(RestoreJournal, AJournalThatCannotBeTrustedStopsTheStartAndMovesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray journal;
+    };
+    const Case cases[] = {
+        {"name leaving the folder",
+         "CONTOANNUALE RIPRISTINO 1\nfase sostituzione\nsostituisce ../Ente.ini\nfine\n"},
+        {"cut journal", "CONTOANNUALE RIPRISTINO 1\nfase sostituzione\nsostituisce Ente.ini\n"},
+        {"unknown phase", "CONTOANNUALE RIPRISTINO 1\nfase boh\nsostituisce Ente.ini\nfine\n"},
+        // The old Ente.ini is neither aside nor in place, and the new one is gone too.
+        {"files lost", "CONTOANNUALE RIPRISTINO 1\nfase sostituzione\nsostituisce SI2.ini\nfine\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempProgramFolder tmp;
+        tmp.writeFile(QStringLiteral("Ente.ini"), "attuale");
+        tmp.writeFile(QStringLiteral(".ripristino-Q1w2E3/Ente.ini"), "nuovo");
+        tmp.writeFile(QStringLiteral(".ripristino-Q1w2E3/precedenti/x.dat"), "x");
+        tmp.writeFile(QStringLiteral(".ripristino-Q1w2E3/ripristino.journal"), c.journal);
+        const auto before = snapshot(tmp);
+        try {
+            RestoreJournal::recover(tmp.folder());
+            ADD_FAILURE() << "no error";
+        } catch (const base::Error& e) {
+            EXPECT_TRUE(e.userText().startsWith(QStringLiteral("Il ripristino dell'archivio interrotto")));
+        }
+        EXPECT_EQ(snapshot(tmp), before);
+    }
+}
