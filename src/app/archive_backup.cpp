@@ -172,10 +172,15 @@ void ArchiveBackup::restoreFiles()
                               .arg(MAX_ENTRIES));
     QSet<QString> seen;
     qint64 total = 0;
-    for (const base::ZipEntryInfo& e : entries) {
+    QList<int> restored;
+    for (int i = 0; i < entries.size(); ++i) {
+        const base::ZipEntryInfo& e = entries[i];
+        // Archives made where the data folder was the installation folder hold the
+        // installation's settings: that entry is passed over, never restored, so an archive
+        // can never change the installation's password, servers or update key.
         if (isInstallationSettings(e.name))
-            throw base::Error(QStringLiteral("L'archivio contiene il file ") + quoted(e.name) +
-                              QStringLiteral(", che appartiene all'installazione e non si ripristina."));
+            continue;
+        restored << i;
         if (!isRestorableName(e.name))
             throw base::Error(QStringLiteral("Voce non ammessa nell'archivio: ") + quoted(e.name));
         if (seen.contains(e.name.toLower()))
@@ -191,9 +196,11 @@ void ArchiveBackup::restoreFiles()
 
     // Each entry is streamed into the staging folder, its size and CRC checked on the way,
     // and read back with the program's own reader.
+    if (restored.isEmpty())
+        throw base::Error(QStringLiteral("L'archivio è vuoto."));
     RestoreJournal staging(m_folder);
     QStringList names;
-    for (int i = 0; i < entries.size(); ++i) {
+    for (const int i : restored) {
         const QString& name = entries[i].name;
         const bool entitySettings = name.compare(store::entitySettingsFileName(), Qt::CaseInsensitive) == 0;
         base::SafeFile file(staging.stagedPath(name),

@@ -302,11 +302,6 @@ TEST(ArchiveBackup, DamagedArchivesChangeNothingAndSayWhy)
          {{QStringLiteral("SI2.ini"), QByteArray("[INFO]\0X=1", 10)}},
          Damage::None,
          "\"SI2.ini\""},
-        {"installation settings",
-         {{QStringLiteral("Tab1.vts"), goodTable},
-          {QStringLiteral("Installazione.ini"), "[x]\nChiave=falsa\n"}},
-         Damage::None,
-         "\"Installazione.ini\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,6 +335,26 @@ TEST(ArchiveBackup, TheInstallationSettingsAreNeverBackedUpNorRestored)
     ASSERT_TRUE(t.backup().restore());
     EXPECT_EQ(t.tmp.readFile(QStringLiteral("Installazione.ini")), installation);
     EXPECT_FALSE(ArchiveBackup::isRestorableName(QStringLiteral("installazione.INI")));
+}
+
+// An archive made where the data folder was the installation folder, or one crafted to
+// carry another update key, restores its data and passes the installation's file over.
+TEST(ArchiveBackup, AnArchivedInstallationFileIsPassedOver)
+{
+    Archive t;
+    const QByteArray installation("[Installazione]\nChiavePubblica=vera\n");
+    t.tmp.writeFile(QStringLiteral("Installazione.ini"), installation);
+    const QByteArray table = workbook(QStringLiteral("dall'archivio"));
+    t.writeArchive({{QStringLiteral("Tab1.vts"), table},
+                    {QStringLiteral("INSTALLAZIONE.ini"), "[Installazione]\nChiavePubblica=falsa\n"}});
+    ASSERT_TRUE(t.backup().restore());
+    EXPECT_EQ(t.tmp.readFile(QStringLiteral("Installazione.ini")), installation);
+    EXPECT_EQ(t.tmp.readFile(QStringLiteral("Tab1.vts")), table);
+    EXPECT_FALSE(QFileInfo::exists(t.tmp.path(QStringLiteral("INSTALLAZIONE.ini"))));
+
+    t.writeArchive({{QStringLiteral("Installazione.ini"), "[Installazione]\nChiavePubblica=falsa\n"}});
+    EXPECT_FALSE(t.backup().restore());
+    EXPECT_EQ(t.tmp.readFile(QStringLiteral("Installazione.ini")), installation);
 }
 
 TEST(ArchiveBackup, RestorableNames)
