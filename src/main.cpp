@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -18,6 +20,7 @@
 #include "app/ui/splash_screen.h"
 #include "app/ui/spot_box.h"
 #include "base/error.h"
+#include "base/folder_lock.h"
 #include "base/program_folder.h"
 #include "base/shipped_files.h"
 #include "base/ui/qt_prompter.h"
@@ -81,7 +84,11 @@ int main(int argc, char* argv[])
     args.removeFirst();
     const base::ProgramFolder folder = base::ProgramFolder::fromArguments(args, QApplication::applicationDirPath());
     base::ui::QtPrompter prompter;
+    // The folder's lock, held until the program ends: a second copy of the program on the
+    // same folder would overwrite this one's files.
+    std::unique_ptr<base::FolderLock> folderLock;
     try {
+        folderLock = std::make_unique<base::FolderLock>(folder);
         // A program folder chosen with --dir receives the shipped files it lacks.
         base::layOutProgramFolder(folder);
     } catch (const base::Error& e) {

@@ -1,8 +1,10 @@
 #include "cli/cli_app.h"
 
 #include <functional>
+#include <memory>
 
 #include "base/error.h"
+#include "base/folder_lock.h"
 
 namespace cli {
 
@@ -30,6 +32,21 @@ const std::vector<Command>& commands()
     return all;
 }
 
+/// Whether the command writes into the program folder: those hold the folder's lock while
+/// they run, so that two writers never overwrite each other's files.
+bool writesToFolder(const QString& command, const QStringList& args)
+{
+    if (command == u"init" || command == u"backup" || command == u"restore" || command == u"export")
+        return true;
+    if (command == u"settings")
+        return args.value(0) == u"set";
+    if (command == u"reference")
+        return args.value(0) == u"import";
+    if (command == u"cells")
+        return args.value(1) == u"set";
+    return false;
+}
+
 void printUsage(QTextStream& err)
 {
     err << "Uso: contoannuale-cli [--dir CARTELLA] COMANDO\nComandi:\n";
@@ -53,6 +70,9 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
             continue;
         CommandContext ctx{folder, args, out, err};
         try {
+            std::unique_ptr<base::FolderLock> lock;
+            if (writesToFolder(name, args))
+                lock = std::make_unique<base::FolderLock>(folder);
             const int code = c.run(ctx);
             out.flush();
             err.flush();
