@@ -19,6 +19,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/splash_screen.h"
 #include "app/ui/spot_box.h"
+#include "base/desktop_opener.h"
 #include "base/error.h"
 #include "base/folder_lock.h"
 #include "base/program_folder.h"
@@ -206,7 +207,8 @@ int main(int argc, char* argv[])
         net::ui::WwwUpdateDialog::run(window, prompter, startup.installation());
     };
     const std::unique_ptr<net::MailComposer> mailComposer = net::createSystemMailComposer();
-    net::Mailer mailer(*mailComposer, prompter, state, startup.installation());
+    const std::unique_ptr<base::DesktopOpener> folderOpener = base::createSystemOpener();
+    net::Mailer mailer(*mailComposer, prompter, state, startup.installation(), *folderOpener);
     mainWindow.logic().hooks().writeToSupport = [&mailer] { mailer.writeToSupport(); };
     // The same web-update dialog as the menu's "Aggiorna da WEB"; without it there is no prompt.
     startup.hooks().openWebUpdate = mainWindow.logic().hooks().openWebUpdate;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QSysInfo>
 
 #include "base/error.h"
 #include "base/program_folder.h"
@@ -17,13 +18,18 @@ QString heldMessage(const QString& folder, const QLockFile& lock)
     qint64 pid = 0;
     QString host;
     QString application;
-    if (lock.getLockInfo(&pid, &host, &application)) {
-        if (!host.isEmpty())
-            text += QStringLiteral(" (computer %1, processo %2)").arg(host).arg(pid);
-        else
-            text += QStringLiteral(" (processo %1)").arg(pid);
-    }
-    return text + QStringLiteral(".\r\nChiudere l'altra copia e riprovare.");
+    const bool known = lock.getLockInfo(&pid, &host, &application);
+    if (known && !host.isEmpty())
+        text += QStringLiteral(" (computer %1, processo %2)").arg(host).arg(pid);
+    else if (known)
+        text += QStringLiteral(" (processo %1)").arg(pid);
+    text += QStringLiteral(".\r\nChiudere l'altra copia e riprovare.");
+    // A copy on this computer that has ended leaves no lock behind; one on another
+    // computer of a shared folder may, and only the user can tell.
+    if (known && !host.isEmpty() && host != QSysInfo::machineHostName())
+        text += QStringLiteral("\r\nSe su quel computer il programma non è aperto, cancellare il file %1.")
+                    .arg(QDir::toNativeSeparators(lock.fileName()));
+    return text;
 }
 
 } // namespace

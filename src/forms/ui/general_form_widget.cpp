@@ -156,7 +156,7 @@ QWidget* GeneralFormWidget::buildInstitutionPage()
     grid->addWidget(textBox(key("IGOP"), page), row++, 1);
     auto* codes = new QPushButton(QStringLiteral("Visualizza Lista Codici"), page);
     codes->setObjectName(QStringLiteral("Button3"));
-    connect(codes, &QPushButton::clicked, this, [this] { openDocument(m_logic.prepareCodeList()); });
+    connect(codes, &QPushButton::clicked, this, [this] { m_logic.openCodeList(desktopOpener()); });
     grid->addWidget(codes, row++, 1, 1, 2, Qt::AlignLeft);
 
     grid->addWidget(label(QStringLiteral("Partita IVA:"), page), row, 0);
