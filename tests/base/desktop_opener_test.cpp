@@ -43,8 +43,9 @@ TEST_F(OpenWithTheDesktop, OnlyACommandThatSucceedsOrKeepsRunningCountsAsOpened)
 
         EXPECT_EQ(opener.open(path), c.opened);
 
-        if (c.installed)
+        if (c.installed) {
             EXPECT_EQ(command.runs(), QList<QStringList>{QStringList{path}}) << "one argument, never a shell";
+        }
     }
 }
 

@@ -129,13 +129,14 @@ TEST_F(MailToTheClient, EveryFailureIsShownWithWhereTheArchiveIs)
 
         prompter = {};
         mailer.writeToSupport();
-        if (c.supportFailure.isEmpty())
+        if (c.supportFailure.isEmpty()) {
             EXPECT_TRUE(prompter.texts().isEmpty());
-        else
+        } else {
             EXPECT_EQ(prompter.texts(),
                       QStringList{c.supportFailure + QStringLiteral("\r\nPer scriverci usare il proprio programma di "
                                                                      "posta, all'indirizzo "
                                                                      "assistenza@conto-annuale.example.")});
+        }
         EXPECT_EQ(command.runs().size(), c.installed ? 2 : 0);
     }
 }
