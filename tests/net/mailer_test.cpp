@@ -146,7 +146,7 @@ TEST_F(MailToTheClient, AnsweringYesOpensTheArchivesFolder)
     const StandInMailCommand command(3);
     for (const bool opens : {true, false}) {
         SCOPED_TRACE(opens);
-        prompter = {base::Prompter::Answer::Yes};
+        prompter = testsupport::ScriptedPrompter{base::Prompter::Answer::Yes};
         opener = testsupport::RecordingOpener(opens);
 
         sendArchive(command, archive);

@@ -113,7 +113,7 @@ void checkReadingOrder(QWidget& form, const QString& pageName)
     for (std::size_t i = 1; i < walked.size(); ++i) {
         const QWidget* from = walked[i - 1];
         const QWidget* to = walked[i];
-        const std::string step = (describe(from) + QStringLiteral(" -> ") + describe(to)).toStdString();
+        const std::string step = QString(describe(from) + QStringLiteral(" -> ") + describe(to)).toStdString();
         if (entityCodeNumber(from) && entityCodeNumber(to)) {
             EXPECT_EQ(*entityCodeNumber(to), *entityCodeNumber(from) + 1) << step;
             continue;
