@@ -164,7 +164,7 @@ TEST_F(TableWindowUi, TheKeyThatOpensTheTextWindowIsTheNotesFirstCharacter)
         QTest::keyClicks(text, QStringLiteral("elibera n. 12"));
         modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
     });
-    QTest::keyClick(view, Qt::Key_D, Qt::ShiftModifier);
+    QTest::keyClick(view, 'D');
 
     EXPECT_EQ(shown, QStringLiteral("D"));
     EXPECT_EQ(window->logic().sheet().CellText(58, 1), QStringLiteral("Delibera n. 12"));
@@ -192,7 +192,7 @@ TEST(TextBoxDialog, TypesTheOpeningKeyAfterTheTextAndWithinTheLimit)
 TEST(TextBoxDialog, KeepsTheNoteOnOneLineAndWithinItsLimit)
 {
     tables::ui::TextBoxDialog dialog;
-    dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), 10, QStringLiteral("abc")});
+    dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), 10, QStringLiteral("abc"), QString()});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("fTextBox"));
     auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TextBox"));
     ASSERT_NE(text, nullptr);
