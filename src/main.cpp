@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -18,7 +20,9 @@
 #include "app/ui/main_window.h"
 #include "app/ui/splash_screen.h"
 #include "app/ui/spot_box.h"
+#include "base/desktop_opener.h"
 #include "base/error.h"
+#include "base/folder_lock.h"
 #include "base/program_folder.h"
 #include "base/shipped_files.h"
 #include "base/ui/qt_prompter.h"
@@ -79,9 +83,13 @@ int main(int argc, char* argv[])
     args.removeFirst();
     const base::ProgramFolder folder = base::ProgramFolder::fromArguments(args, QApplication::applicationDirPath());
     base::ui::QtPrompter prompter;
+    // The folder's lock, held until the program ends: a second copy of the program on the
+    // same folder would overwrite this one's files.
+    std::unique_ptr<base::FolderLock> folderLock;
     try {
+        folderLock = std::make_unique<base::FolderLock>(folder);
         // An archive restore cut short (a crash, a power cut) is completed or undone before
-        // anything reads the folder.
+        // anything reads the folder; only the holder of the lock may touch its files.
         for (const QString& note : app::RestoreJournal::recover(folder))
             prompter.message(note, base::Prompter::Icon::Information);
     } catch (const base::Error& e) {
@@ -210,7 +218,8 @@ int main(int argc, char* argv[])
         net::ui::WwwUpdateDialog::run(window, prompter, startup.installation());
     };
     const std::unique_ptr<net::MailComposer> mailComposer = net::createSystemMailComposer();
-    net::Mailer mailer(*mailComposer, prompter, state, startup.installation());
+    const std::unique_ptr<base::DesktopOpener> folderOpener = base::createSystemOpener();
+    net::Mailer mailer(*mailComposer, prompter, state, startup.installation(), *folderOpener);
     mainWindow.logic().hooks().writeToSupport = [&mailer] { mailer.writeToSupport(); };
     // The same web-update dialog as the menu's "Aggiorna da WEB"; without it there is no prompt.
     startup.hooks().openWebUpdate = mainWindow.logic().hooks().openWebUpdate;

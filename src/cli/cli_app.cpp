@@ -1,9 +1,11 @@
 #include "cli/cli_app.h"
 
 #include <functional>
+#include <memory>
 
 #include "app/restore_journal.h"
 #include "base/error.h"
+#include "base/folder_lock.h"
 
 namespace cli {
 
@@ -31,6 +33,21 @@ const std::vector<Command>& commands()
     return all;
 }
 
+/// Whether the command writes into the program folder: those hold the folder's lock while
+/// they run, so that two writers never overwrite each other's files.
+bool writesToFolder(const QString& command, const QStringList& args)
+{
+    if (command == u"init" || command == u"backup" || command == u"restore" || command == u"export")
+        return true;
+    if (command == u"settings")
+        return args.value(0) == u"set";
+    if (command == u"reference")
+        return args.value(0) == u"import";
+    if (command == u"cells")
+        return args.value(1) == u"set";
+    return false;
+}
+
 void printUsage(QTextStream& err)
 {
     err << "Uso: contoannuale-cli [--dir CARTELLA] COMANDO\nComandi:\n";
@@ -48,22 +65,31 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
         printUsage(err);
         return EXIT_ERROR;
     }
-    try {
-        // An archive restore cut short is completed or undone before any command reads
-        // the folder.
-        for (const QString& note : app::RestoreJournal::recover(folder))
-            err << note << '\n';
-    } catch (const base::Error& e) {
-        err << e.userText() << '\n';
-        err.flush();
-        return EXIT_ERROR;
-    }
     const QString name = args.takeFirst();
     for (const Command& c : commands()) {
         if (name != QLatin1String(c.name))
             continue;
         CommandContext ctx{folder, args, out, err};
         try {
+            std::unique_ptr<base::FolderLock> lock;
+            if (writesToFolder(name, args)) {
+                lock = std::make_unique<base::FolderLock>(folder);
+            } else {
+                // A reading command takes the lock only to finish a cut restore; when another
+                // process holds it, that process has done so at its own start.
+                try {
+                    lock = std::make_unique<base::FolderLock>(folder);
+                } catch (const base::Error&) {
+                }
+            }
+            if (lock) {
+                // An archive restore cut short is completed or undone before the command
+                // reads the folder.
+                for (const QString& note : app::RestoreJournal::recover(folder))
+                    err << note << '\n';
+                if (!writesToFolder(name, args))
+                    lock.reset();
+            }
             const int code = c.run(ctx);
             out.flush();
             err.flush();

@@ -46,6 +46,11 @@ QString prepareCodeList(base::Prompter& prompter, const base::ProgramFolder& fol
     return folder.path(QStringLiteral("ListaIstituzioni.xls"));
 }
 
+void openCodeList(base::Prompter& prompter, const base::ProgramFolder& folder, base::DesktopOpener& opener)
+{
+    base::openDocument(opener, prompter, prepareCodeList(prompter, folder));
+}
+
 HelpTopic helpTopic(const base::ProgramFolder& folder, const QString& formName)
 {
     return {folder.path(QStringLiteral("NORMATIVA.hlp")), store::catalogue::helpContext(formName)};

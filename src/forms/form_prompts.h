@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "base/desktop_opener.h"
 #include "base/program_folder.h"
 #include "base/prompter.h"
 
@@ -31,6 +32,9 @@ base::Prompter::Answer askAttention(base::Prompter& prompter, const QString& tex
 /// "Visualizza Lista Codici": tells which codes count, then gives the path of the code
 /// list "ListaIstituzioni.xls" of the program folder, for the desktop to open.
 QString prepareCodeList(base::Prompter& prompter, const base::ProgramFolder& folder);
+/// prepareCodeList(), then opens the list with the desktop's default program; says so
+/// when no program opens it.
+void openCodeList(base::Prompter& prompter, const base::ProgramFolder& folder, base::DesktopOpener& opener);
 
 /// The help file of the forms' guidance, with its topic for a form ("pi1").
 struct HelpTopic

@@ -348,4 +348,9 @@ QString GeneralFormLogic::prepareCodeList()
     return forms::prepareCodeList(m_prompter, m_folder);
 }
 
+void GeneralFormLogic::openCodeList(base::DesktopOpener& opener)
+{
+    forms::openCodeList(m_prompter, m_folder, opener);
+}
+
 } // namespace forms

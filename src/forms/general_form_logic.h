@@ -97,6 +97,8 @@ public:
 
     HelpTopic help() const;
     QString prepareCodeList();
+    /// "Visualizza Lista Codici": prepareCodeList(), then the list opens with `opener`.
+    void openCodeList(base::DesktopOpener& opener);
 
 private:
     void storeValues();

@@ -189,4 +189,9 @@ QString Si1aConvFormLogic::prepareCodeList()
     return forms::prepareCodeList(m_prompter, m_folder);
 }
 
+void Si1aConvFormLogic::openCodeList(base::DesktopOpener& opener)
+{
+    forms::openCodeList(m_prompter, m_folder, opener);
+}
+
 } // namespace forms

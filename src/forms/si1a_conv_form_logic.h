@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/desktop_opener.h"
 #include "base/program_folder.h"
 #include "base/prompter.h"
 #include "forms/field_def.h"
@@ -65,6 +66,8 @@ public:
     Report print() const;
     bool close();
     QString prepareCodeList();
+    /// "Visualizza Lista Codici": prepareCodeList(), then the list opens with `opener`.
+    void openCodeList(base::DesktopOpener& opener);
 
 private:
     store::SurveyState& m_state;

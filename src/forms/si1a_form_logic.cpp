@@ -200,4 +200,9 @@ QString Si1aFormLogic::prepareCodeList()
     return forms::prepareCodeList(m_prompter, m_folder);
 }
 
+void Si1aFormLogic::openCodeList(base::DesktopOpener& opener)
+{
+    forms::openCodeList(m_prompter, m_folder, opener);
+}
+
 } // namespace forms

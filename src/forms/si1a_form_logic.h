@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/desktop_opener.h"
 #include "base/program_folder.h"
 #include "base/prompter.h"
 #include "forms/form_values.h"
@@ -65,6 +66,8 @@ public:
     bool close();
 
     QString prepareCodeList();
+    /// "Visualizza Lista Codici": prepareCodeList(), then the list opens with `opener`.
+    void openCodeList(base::DesktopOpener& opener);
 
 private:
     void applyRules();

@@ -2,16 +2,20 @@
 
 #include <exception>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "net/net_texts.h"
 
 namespace net {
 
 Mailer::Mailer(MailComposer& composer, base::Prompter& prompter, const store::SurveyState& state,
-               const store::InstallationSettings& installation)
+               const store::InstallationSettings& installation, base::DesktopOpener& folderOpener)
     : m_composer(composer)
     , m_prompter(prompter)
     , m_state(state)
     , m_installation(installation)
+    , m_folderOpener(folderOpener)
 {
 }
 
@@ -47,12 +51,21 @@ void Mailer::writeToSupport()
     if (m_busy)
         return;
     m_busy = true;
+    QString failure;
     try {
         const MailResult result = m_composer.compose(supportMessage());
-        if (result.kind == MailResult::Kind::ClientError || result.kind == MailResult::Kind::Failed)
-            m_prompter.message(texts::mailFailed(), base::Prompter::Icon::Error);
+        if (result.kind == MailResult::Kind::NoMailClient)
+            failure = texts::noMailClient();
+        else if (result.kind == MailResult::Kind::ClientError || result.kind == MailResult::Kind::Failed)
+            failure = texts::mailFailed();
     } catch (const std::exception&) {
-        m_prompter.message(texts::mailFailed(), base::Prompter::Icon::Error);
+        failure = texts::mailFailed();
+    }
+    if (!failure.isEmpty()) {
+        const QString address = m_installation.supportMailAddress.trimmed();
+        if (!address.isEmpty())
+            failure += QStringLiteral("\r\n") + texts::writeToAddress(address);
+        m_prompter.message(failure, base::Prompter::Icon::Error);
     }
     m_busy = false;
 }
@@ -62,17 +75,39 @@ void Mailer::sendArchive(const QString& archivePath)
     if (m_busy)
         return;
     m_busy = true;
+    QString failure;
     try {
         const MailResult result =
             archivePath.isEmpty() ? MailResult{MailResult::Kind::Failed, 0} : m_composer.compose(archiveMessage(archivePath));
         if (result.kind == MailResult::Kind::ClientError)
-            m_prompter.message(texts::mailClientError(result.code), base::Prompter::Icon::Error);
+            failure = texts::mailClientError(result.code);
+        else if (result.kind == MailResult::Kind::NoMailClient)
+            failure = texts::noMailClient();
         else if (result.kind == MailResult::Kind::Failed)
-            m_prompter.message(texts::mailFailed(), base::Prompter::Icon::Error);
+            failure = texts::mailFailed();
     } catch (const std::exception&) {
-        m_prompter.message(texts::mailFailed(), base::Prompter::Icon::Error);
+        failure = texts::mailFailed();
     }
+    if (!failure.isEmpty())
+        tellArchiveNotSent(failure, archivePath);
     m_busy = false;
+}
+
+void Mailer::tellArchiveNotSent(const QString& text, const QString& archivePath)
+{
+    const QFileInfo archive(archivePath);
+    if (archivePath.isEmpty() || !archive.isFile()) {
+        m_prompter.message(text, base::Prompter::Icon::Error);
+        return;
+    }
+    const QString folder = archive.absolutePath();
+    const base::Prompter::Answer answer =
+        m_prompter.ask(texts::invioCaption(),
+                       text + QStringLiteral("\r\n\r\n") + texts::archiveFolderQuestion(QDir::toNativeSeparators(folder)),
+                       base::Prompter::Icon::Error, {base::Prompter::Answer::Yes, base::Prompter::Answer::No},
+                       base::Prompter::Answer::Yes);
+    if (answer == base::Prompter::Answer::Yes && !m_folderOpener.open(folder))
+        m_prompter.message(texts::folderCannotBeOpened(QDir::toNativeSeparators(folder)), base::Prompter::Icon::Warning);
 }
 
 } // namespace net

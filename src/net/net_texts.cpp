@@ -46,6 +46,29 @@ QString invioNotice()
                           "si aderisce al servizio l'e-mail sarà automaticamente scartata.");
 }
 
+QString noMailClient()
+{
+    return QStringLiteral("Nessun programma di posta ha preso in carico il messaggio: su questo computer non è "
+                          "configurato un programma di posta predefinito.");
+}
+
+QString archiveFolderQuestion(const QString& folder)
+{
+    return QStringLiteral("Il messaggio non è stato inviato. L'archivio da trasmettere si trova nella cartella:\r\n") +
+           folder + QStringLiteral("\r\n\r\nAprire la cartella?");
+}
+
+QString folderCannotBeOpened(const QString& folder)
+{
+    return QStringLiteral("Impossibile aprire la cartella ") + folder + QStringLiteral(".");
+}
+
+QString writeToAddress(const QString& address)
+{
+    return QStringLiteral("Per scriverci usare il proprio programma di posta, all'indirizzo ") + address +
+           QStringLiteral(".");
+}
+
 QString updateCaption()
 {
     return QStringLiteral("Aggiornamento via Internet");

@@ -16,6 +16,10 @@ QString mailClientError(int code); // "Errore durante la trasmissione : " + code
 QString archiveCannotBeSent(); // the advice to use another mail client
 QString invioCaption(); // "Invio File Trasmissione"
 QString invioNotice();
+QString noMailClient(); // no mail client took the mail
+QString archiveFolderQuestion(const QString& folder); // where the archive is; open the folder?
+QString folderCannotBeOpened(const QString& folder);
+QString writeToAddress(const QString& address); // the support address, to write from any client
 
 // Online update: the dialog.
 QString updateCaption(); // "Aggiornamento via Internet"

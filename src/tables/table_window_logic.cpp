@@ -298,13 +298,14 @@ void TableWindowLogic::cancelCellEdit()
 
 // ---- Grid events ----------------------------------------------------------------------
 
-bool TableWindowLogic::startEdit()
+bool TableWindowLogic::startEdit(const QString &typed)
 {
     if (!isTableOpen())
         return true;
     if (const std::optional<NoteArea> area = noteAreaAt(m_tag, m_sheet.Row(), m_sheet.Col())) {
-        // Notes are typed in the text window, never in the cells themselves.
-        editNote(*area);
+        // Notes are typed in the text window, never in the cells themselves; the key that
+        // opened it is the note's next character.
+        editNote(*area, typed);
         return true;
     }
     markChanged();
@@ -340,9 +341,9 @@ void TableWindowLogic::clicked()
     }
 }
 
-void TableWindowLogic::editNote(const NoteArea &area)
+void TableWindowLogic::editNote(const NoteArea &area, const QString &typed)
 {
-    const TextBoxContent content{area.title, area.hint, area.limit, readNote(m_sheet, area)};
+    const TextBoxContent content{area.title, area.hint, area.limit, readNote(m_sheet, area), typed};
     const QString text = TextBox(content).accept(m_textWindow.editText(content));
     writeNote(m_sheet, area, text);
     markChanged();

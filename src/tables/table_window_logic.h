@@ -113,8 +113,9 @@ public:
     // ---- Grid events (the active cell of sheet()) -----------------------------------
 
     /// OnStartEdit: returns true when the edit is refused (Cancel). A cell of a notes area
-    /// opens the text window instead of an edit.
-    bool startEdit();
+    /// opens the text window instead of an edit; `typed`, the key that started the edit,
+    /// is then typed into the text window.
+    bool startEdit(const QString &typed = {});
     /// OnEndEdit with the typed text; see EntryRules::endEdit().
     EndEditResult endEdit(QString &entry);
     /// OnClick: the notes areas and the cursor guards.
@@ -170,7 +171,7 @@ private:
     bool writeTable();
     void writeBackupCopy(const QString &folderName);
     bool closeWindow(Origin origin);
-    void editNote(const NoteArea &area);
+    void editNote(const NoteArea &area, const QString &typed = {});
     void storeContractNote(const QString &key, const QString &text);
     void setSpacing(int size);
     void notify();

@@ -12,6 +12,9 @@ struct TextBoxContent
     QString hint;
     int limit = 0;
     QString text;
+    /// What was typed on the grid to open the window: it goes into the text as typed, at
+    /// the end of what the text holds (the window opens with the cursor there).
+    QString typed;
 };
 
 /// The text window as the table window uses it: shown modally; however it is closed, the

@@ -9,6 +9,7 @@
 #include "cli/cli_app.h"
 #include "grid/vts_writer.h"
 #include "grid/workbook.h"
+#include "support/folder_lock_holder.h"
 #include "support/temp_program_folder.h"
 
 namespace {
@@ -129,6 +130,61 @@ TEST_F(Cli, SetWritesThroughTheProgramsSave)
     // The Ente.ini save wrote every key, the SI2.ini save every key of its own.
     EXPECT_TRUE(tmp.readFile(QStringLiteral("Ente.ini")).contains("COINTER=-1"));
     EXPECT_TRUE(tmp.readFile(QStringLiteral("SI2.ini")).contains("x5Opt45=2"));
+}
+
+TEST_F(Cli, WritingCommandsStopWhileAnotherProgramHoldsTheFolder)
+{
+    ASSERT_EQ(cli({"init"}).code, cli::EXIT_DONE);
+    ASSERT_EQ(cli({"settings", "set", "ENTE", "COMUNE DI PRIMA"}).code, cli::EXIT_DONE);
+    tmp.writeFile(QStringLiteral("valori.txt"), "10;5;1\n");
+    tmp.writeFile(QStringLiteral("istituzioni.csv"), "CODICE;DENOMINAZIONE\n");
+    const QByteArray ente = tmp.readFile(QStringLiteral("Ente.ini"));
+    const QByteArray tab1 = tmp.readFile(QStringLiteral("Tab1.vts"));
+    const QString held = QStringLiteral("La cartella ") + QDir::toNativeSeparators(dir()) +
+                         QStringLiteral(" è già in uso da un'altra copia del programma");
+    {
+        const testsupport::FolderLockHolder other(dir());
+        const QList<QStringList> writers = {
+            {QStringLiteral("init")},
+            {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("ENTE"), QStringLiteral("COMUNE DI DOPO")},
+            {QStringLiteral("cells"), QStringLiteral("Tab1"), QStringLiteral("set"), tmp.path(QStringLiteral("valori.txt"))},
+            {QStringLiteral("cells"), QStringLiteral("Tab1"), QStringLiteral("set"), tmp.path(QStringLiteral("valori.txt")),
+             QStringLiteral("--allow-locked")},
+            {QStringLiteral("export"), QStringLiteral("--code"), QStringLiteral("H501"), QStringLiteral("--force")},
+            {QStringLiteral("backup")},
+            {QStringLiteral("restore")},
+            {QStringLiteral("reference"), QStringLiteral("import"), tmp.path(QStringLiteral("istituzioni.csv"))},
+        };
+        for (const QStringList& args : writers) {
+            SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+            const Result r = run(dir(), args);
+            EXPECT_EQ(r.code, cli::EXIT_ERROR);
+            EXPECT_TRUE(r.err.startsWith(held)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("processo ") + QString::number(other.pid())));
+        }
+        EXPECT_EQ(tmp.readFile(QStringLiteral("Ente.ini")), ente);
+        EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), tab1);
+        EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("BakupArchivi"))));
+        EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("invio"))));
+
+        // Reading needs no lock.
+        const QList<QStringList> readers = {
+            {QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("ENTE")},
+            {QStringLiteral("cells"), QStringLiteral("Tab1"), QStringLiteral("get"), QStringLiteral("1"), QStringLiteral("1")},
+            {QStringLiteral("cells"), QStringLiteral("Tab1"), QStringLiteral("dump")},
+            {QStringLiteral("check")},
+            {QStringLiteral("reference"), QStringLiteral("find"), QStringLiteral("H501")},
+        };
+        for (const QStringList& args : readers) {
+            SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+            const Result r = run(dir(), args);
+            EXPECT_NE(r.code, cli::EXIT_ERROR) << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains(held));
+        }
+    }
+    const Result after = cli({"settings", "set", "ENTE", "COMUNE DI DOPO"});
+    EXPECT_EQ(after.code, cli::EXIT_DONE) << after.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tmp.path(QString::fromLatin1(".contoannuale.lock"))));
 }
 
 TEST_F(Cli, PasswordIsStoredHashed)

@@ -7,6 +7,7 @@
 #include "forms/info_checks.h"
 #include "forms/report_template.h"
 #include "form_fixture.h"
+#include "support/recording_opener.h"
 #include "support/unwritable_folder.h"
 
 using base::Prompter;
@@ -327,4 +328,25 @@ TEST_F(GeneralForm, HelpAndCodeList)
     EXPECT_EQ(logic.prepareCodeList(), folder.path(QStringLiteral("ListaIstituzioni.xls")));
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
                               "NB: Nel file che si sta aprendo i codici \rda considerare sono quelli col fondo giallo")});
+}
+
+TEST_F(GeneralForm, ACodeListThatNoProgramOpensIsToldNotTakenForOpened)
+{
+    const QString notice =
+        QStringLiteral("NB: Nel file che si sta aprendo i codici \rda considerare sono quelli col fondo giallo");
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        prompter = {};
+        testsupport::RecordingOpener opener(opens);
+
+        logic.openCodeList(opener);
+
+        EXPECT_EQ(opener.paths, QStringList{folder.path(QStringLiteral("ListaIstituzioni.xls"))});
+        QStringList expected{notice};
+        if (!opens)
+            expected << QStringLiteral("Impossibile aprire il file ListaIstituzioni.xls con il programma predefinito "
+                                       "del sistema.");
+        EXPECT_EQ(messages(), expected);
+        EXPECT_EQ(prompter.busyDepth(), 0);
+    }
 }

@@ -13,6 +13,7 @@
 #include "net/xdg_email_composer.h"
 #include "store/contract_info.h"
 #include "store/entity_settings.h"
+#include "support/recording_opener.h"
 #include "support/scripted_prompter.h"
 #include "support/stand_in_mail_command.h"
 #include "support/survey_dataset.h"
@@ -51,7 +52,8 @@ TEST(InviaAfterABuild, HandsTheNewArchiveToTheMailCommand)
 
     const testsupport::StandInMailCommand command;
     net::XdgEmailComposer composer(command.program());
-    net::Mailer mailer(composer, prompter, state, installation);
+    testsupport::RecordingOpener opener;
+    net::Mailer mailer(composer, prompter, state, installation, opener);
     transmit::ui::TransmitDialog dialog(tmp.path(QStringLiteral("invio")));
     dialog.setBuilder(&engine.builder());
     dialog.setSend([&](const QString& archive) { net::ui::InvioDialog::offer(&dialog, mailer, prompter, archive); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include "net/ui/invio_dialog.h"
 #include "net/ui/www_update_dialog.h"
 #include "net/xdg_email_composer.h"
+#include "support/recording_opener.h"
 #include "support/stand_in_mail_command.h"
 #include "support/scripted_prompter.h"
 
@@ -64,7 +66,8 @@ protected:
 TEST_F(InvioDialogUi, ShowsTheNoticeAndItsTwoButtons)
 {
     RecordingComposer composer;
-    net::Mailer mailer(composer, prompter, state, installation);
+    testsupport::RecordingOpener opener;
+    net::Mailer mailer(composer, prompter, state, installation, opener);
     net::ui::InvioDialog dialog(mailer);
 
     EXPECT_EQ(dialog.objectName(), QStringLiteral("TdlgInvio"));
@@ -83,7 +86,8 @@ TEST_F(InvioDialogUi, ShowsTheNoticeAndItsTwoButtons)
 TEST_F(InvioDialogUi, AnnullaClosesWithoutAnyMail)
 {
     RecordingComposer composer;
-    net::Mailer mailer(composer, prompter, state, installation);
+    testsupport::RecordingOpener opener;
+    net::Mailer mailer(composer, prompter, state, installation, opener);
     net::ui::InvioDialog dialog(mailer);
     dialog.setArchivePath(archive);
 
@@ -98,7 +102,8 @@ TEST_F(InvioDialogUi, InviaHandsTheArchiveToTheMailCommand)
 {
     const testsupport::StandInMailCommand command;
     net::XdgEmailComposer composer(command.program());
-    net::Mailer mailer(composer, prompter, state, installation);
+    testsupport::RecordingOpener opener;
+    net::Mailer mailer(composer, prompter, state, installation, opener);
 
     clickWhenShown("OKBtn");
     net::ui::InvioDialog::offer(nullptr, mailer, prompter, archive);
@@ -109,6 +114,26 @@ TEST_F(InvioDialogUi, InviaHandsTheArchiveToTheMailCommand)
     EXPECT_EQ(args.value(args.indexOf(QStringLiteral("--subject")) + 1), QStringLiteral("C.A. Comune di Prova"));
     EXPECT_EQ(args.constLast(), QStringLiteral("trasmissione@conto-annuale.example"));
     EXPECT_TRUE(prompter.shown().empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(InvioDialogUi, InviaWithoutAMailClientSaysSoAndOpensTheArchivesFolder)
+{
+    const testsupport::StandInMailCommand command(3); // xdg-email: no mail client
+    net::XdgEmailComposer composer(command.program());
+    testsupport::RecordingOpener opener;
+    net::Mailer mailer(composer, prompter, state, installation, opener);
+    prompter.queueAnswer(base::Prompter::Answer::Yes);
+
+    clickWhenShown("OKBtn");
+    net::ui::InvioDialog::offer(nullptr, mailer, prompter, archive);
+
+    EXPECT_EQ(command.runs().size(), 1);
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(net::texts::noMailClient()));
+    EXPECT_TRUE(prompter.shown()[0].text.contains(QDir::toNativeSeparators(folder.path())));
+    EXPECT_EQ(opener.paths, QStringList{folder.path()});
+    EXPECT_TRUE(prompter.allAnswersUsed());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

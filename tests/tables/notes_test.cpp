@@ -124,9 +124,15 @@ TEST_F(Notes, TypingIntoANotesAreaOpensTheTextWindowInstead)
     ASSERT_TRUE(open(QStringLiteral("Tab1")));
     textWindow.reply = QStringLiteral("Delibera n. 12");
     logic.sheet().MoveActiveCell(59, 5);
-    EXPECT_TRUE(logic.startEdit()) << "no edit in the cell itself";
+    EXPECT_TRUE(logic.startEdit(QStringLiteral("D"))) << "no edit in the cell itself";
     EXPECT_EQ(textWindow.calls, 1);
+    EXPECT_EQ(textWindow.last.typed, QStringLiteral("D")) << "the key that opened the window is typed there";
     EXPECT_EQ(logic.sheet().CellText(58, 1), QStringLiteral("Delibera n. 12"));
+
+    // F2 or a double click types nothing.
+    logic.sheet().MoveActiveCell(59, 5);
+    EXPECT_TRUE(logic.startEdit());
+    EXPECT_EQ(textWindow.last.typed, QString());
 }
 
 TEST_F(Notes, TheCursorGuardsMoveTheActiveCell)

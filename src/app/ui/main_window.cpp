@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -13,7 +12,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 #include "app/item_window.h"
 #include "app/main_window_logic.h"
@@ -372,15 +370,8 @@ void MainWindow::openCircular(const QString& fileName)
                            base::Prompter::Icon::Warning);
         return;
     }
-    bool opened = false;
-    {
-        base::BusyCursor busy(m_prompter);
-        opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
-    if (!opened)
-        m_prompter.message(QStringLiteral("Impossibile aprire il file ") + fileName +
-                               QStringLiteral(" con il programma predefinito del sistema."),
-                           base::Prompter::Icon::Warning);
+    // A viewer that does not open the circular is told, not taken for success.
+    base::openDocument(*m_opener, m_prompter, path);
 }
 
 void MainWindow::showHelp(const QString& helpFileName, int context)

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "app/shell_view.h"
+#include "base/desktop_opener.h"
 #include "base/program_folder.h"
 #include "base/ui/qt_prompter.h"
 #include "store/survey_state.h"
@@ -103,6 +104,7 @@ private:
     store::SurveyState& m_state;
     const base::ProgramFolder& m_folder;
     base::ui::QtPrompter m_prompter;
+    std::unique_ptr<base::DesktopOpener> m_opener = base::createSystemOpener();
     std::unique_ptr<MainWindowLogic> m_logic;
     Startup* m_startup = nullptr;
     QWidget* m_splash = nullptr;

@@ -1,8 +1,6 @@
 #include "forms/ui/form_widget.h"
 
-#include <QApplication>
 #include <QButtonGroup>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -12,7 +10,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "forms/ui/form_palette.h"
@@ -240,13 +237,6 @@ void FormWidget::showPreview(const QString& html)
 {
     ReportPreviewDialog preview(html, this);
     preview.exec();
-}
-
-void FormWidget::openDocument(const QString& path)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    QApplication::restoreOverrideCursor();
 }
 
 void FormWidget::showEvent(QShowEvent* event)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QWidget>
 
+#include "base/desktop_opener.h"
 #include "forms/legend_blink.h"
 
 class QLabel;
@@ -93,8 +95,8 @@ protected:
 
     /// Shows the print preview of a rendered report.
     void showPreview(const QString& html);
-    /// Opens a document of the program folder with the desktop's default program.
-    void openDocument(const QString& path);
+    /// Opens documents of the program folder with the desktop's default program.
+    base::DesktopOpener& desktopOpener() { return *m_opener; }
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -110,6 +112,7 @@ private:
     QToolButton* m_saveButton = nullptr;
     QTimer* m_timer;
     LegendBlink m_blink;
+    std::unique_ptr<base::DesktopOpener> m_opener = base::createSystemOpener();
 };
 
 } // namespace forms::ui

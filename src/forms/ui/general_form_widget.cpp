@@ -156,7 +156,7 @@ QWidget* GeneralFormWidget::buildInstitutionPage()
     grid->addWidget(textBox(key("IGOP"), page), row++, 1);
     auto* codes = new QPushButton(QStringLiteral("Visualizza Lista Codici"), page);
     codes->setObjectName(QStringLiteral("Button3"));
-    connect(codes, &QPushButton::clicked, this, [this] { openDocument(m_logic.prepareCodeList()); });
+    connect(codes, &QPushButton::clicked, this, [this] { m_logic.openCodeList(desktopOpener()); });
     grid->addWidget(codes, row++, 1, 1, 2, Qt::AlignLeft);
 
     grid->addWidget(label(QStringLiteral("Partita IVA:"), page), row, 0);
@@ -164,14 +164,21 @@ QWidget* GeneralFormWidget::buildInstitutionPage()
     grid->addWidget(label(QStringLiteral("Codice Fiscale"), page), row, 2, Qt::AlignRight);
     grid->addWidget(textBox(key("CODFIS"), page), row++, 3);
     grid->addWidget(label(QStringLiteral("Telefono:"), page), row, 0);
-    grid->addWidget(pair(textBox(key("PREFTEL"), page), textBox(key("TEL"), page), page), row++, 1, 1, 3);
+    // One statement per box: the order of creation is the order of the Tab key.
+    FormLineEdit* phonePrefix = textBox(key("PREFTEL"), page);
+    FormLineEdit* phone = textBox(key("TEL"), page);
+    grid->addWidget(pair(phonePrefix, phone, page), row++, 1, 1, 3);
     grid->addWidget(label(QStringLiteral("Fax:"), page), row, 0);
-    grid->addWidget(pair(textBox(key("PREFFAX"), page), textBox(key("FAX"), page), page), row++, 1, 1, 3);
+    FormLineEdit* faxPrefix = textBox(key("PREFFAX"), page);
+    FormLineEdit* fax = textBox(key("FAX"), page);
+    grid->addWidget(pair(faxPrefix, fax, page), row++, 1, 1, 3);
     grid->addWidget(label(QStringLiteral("E-mail"), page), row, 0);
     grid->addWidget(textBox(key("EMAIL"), page), row++, 1, 1, 3);
     grid->addWidget(label(QStringLiteral("Indirizzo:"), page), row, 0);
     grid->addWidget(textBox(key("VIA"), page), row, 1, 1, 2);
-    grid->addWidget(pair(label(QStringLiteral("N."), page), textBox(key("NUMCIV"), page), page), row++, 3);
+    QLabel* numberLabel = label(QStringLiteral("N."), page);
+    FormLineEdit* number = textBox(key("NUMCIV"), page);
+    grid->addWidget(pair(numberLabel, number, page), row++, 3);
     grid->addWidget(label(QStringLiteral("C.A.P:"), page), row, 0);
     grid->addWidget(textBox(key("CAP"), page), row, 1);
     grid->addWidget(label(QStringLiteral("Città:"), page), row, 2, Qt::AlignRight);
@@ -243,9 +250,14 @@ void GeneralFormWidget::addPerson(QGridLayout* grid, int& row, int person, QWidg
     grid->addWidget(label(QStringLiteral("NOME"), parent), row, 2, Qt::AlignRight);
     grid->addWidget(box("RESPNOME"), row++, 3);
     grid->addWidget(label(QStringLiteral("TELEFONO"), parent), row, 0);
-    grid->addWidget(pair(box("RESPPREFTEL"), box("RESPTEL"), parent), row, 1);
+    // One statement per box: the order of creation is the order of the Tab key.
+    FormLineEdit* phonePrefix = box("RESPPREFTEL");
+    FormLineEdit* phone = box("RESPTEL");
+    grid->addWidget(pair(phonePrefix, phone, parent), row, 1);
     grid->addWidget(label(QStringLiteral("FAX"), parent), row, 2, Qt::AlignRight);
-    grid->addWidget(pair(box("RESPPREFFAX"), box("RESPFAX"), parent), row++, 3);
+    FormLineEdit* faxPrefix = box("RESPPREFFAX");
+    FormLineEdit* fax = box("RESPFAX");
+    grid->addWidget(pair(faxPrefix, fax, parent), row++, 3);
     grid->addWidget(label(QStringLiteral("EMAIL"), parent), row, 0);
     grid->addWidget(box("RESPEMAIL"), row++, 1, 1, 3);
 }

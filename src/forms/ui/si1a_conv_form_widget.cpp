@@ -58,7 +58,7 @@ QWidget* Si1aConvFormWidget::buildPage(int n)
             line->setContentsMargins(0, 0, 0, 0);
             line->addWidget(m_editors->create(field, box));
             auto* codes = new QPushButton(QStringLiteral("Vis. Codici"), box);
-            connect(codes, &QPushButton::clicked, this, [this] { openDocument(m_logic.prepareCodeList()); });
+            connect(codes, &QPushButton::clicked, this, [this] { m_logic.openCodeList(desktopOpener()); });
             line->addWidget(codes);
             grid->addWidget(box, row++, 1, Qt::AlignLeft);
             continue;

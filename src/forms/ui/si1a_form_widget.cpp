@@ -104,7 +104,7 @@ QWidget* Si1aFormWidget::buildCodes(const Si1aPage& page, QWidget* parent)
     note->setFont(f);
     side->addWidget(note);
     auto* list = new QPushButton(QStringLiteral("Visualizza Lista Codici"), block);
-    connect(list, &QPushButton::clicked, this, [this] { openDocument(m_logic.prepareCodeList()); });
+    connect(list, &QPushButton::clicked, this, [this] { m_logic.openCodeList(desktopOpener()); });
     side->addWidget(list);
     side->addStretch(1);
     layout->addLayout(side);

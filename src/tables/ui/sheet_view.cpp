@@ -520,7 +520,7 @@ bool SheetView::beginEdit(const std::optional<QString> &initial)
     if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
         return false;
     bool cancel = false;
-    emit startEdit(cell.row, cell.col, &cancel);
+    emit startEdit(cell.row, cell.col, initial.value_or(QString()), &cancel);
     if (cancel || !m_model)
         return false;
     m_editing = true;
@@ -597,7 +597,7 @@ void SheetView::clearActiveCell()
     if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
         return;
     bool cancel = false;
-    emit startEdit(cell.row, cell.col, &cancel);
+    emit startEdit(cell.row, cell.col, QString(), &cancel);
     if (cancel || !m_model)
         return;
     QString entry;

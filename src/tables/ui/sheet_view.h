@@ -66,7 +66,9 @@ public:
     const SheetGeometry &geometry() const { return m_geometry; }
 
 signals:
-    void startEdit(int row, int col, bool *cancel);
+    /// `typed` is the key that started the edit ("" for F2, a double click, Backspace or
+    /// Delete).
+    void startEdit(int row, int col, const QString &typed, bool *cancel);
     void endEdit(int row, int col, QString *entry, bool *cancel);
     void clicked(int row, int col);
     void rightClicked(int row, int col);

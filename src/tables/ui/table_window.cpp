@@ -83,7 +83,7 @@ TableWindow::TableWindow(base::Prompter &prompter, store::SurveyState &state,
     hooks.keepResponsive = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 
     connect(m_view, &SheetView::startEdit, this,
-            [this](int, int, bool *cancel) { *cancel = m_logic->startEdit(); });
+            [this](int, int, const QString &typed, bool *cancel) { *cancel = m_logic->startEdit(typed); });
     connect(m_view, &SheetView::endEdit, this,
             [this](int, int, QString *entry, bool *cancel) { *cancel = m_logic->endEdit(*entry).cancel; });
     connect(m_view, &SheetView::clicked, this, [this] { m_logic->clicked(); });

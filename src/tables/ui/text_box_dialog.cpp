@@ -58,6 +58,9 @@ void TextBoxDialog::setContent(const tables::TextBoxContent &content)
     m_adjusting = false;
     textEdited();
     m_text->moveCursor(QTextCursor::End);
+    // The key typed on the grid: typed here, so that the limit applies to it as to any key.
+    if (!content.typed.isEmpty())
+        m_text->insertPlainText(content.typed);
 }
 
 QString TextBoxDialog::text() const

@@ -133,7 +133,7 @@ TEST_F(SheetViewTest, TypingStoresTheEntryAndEnterMovesDown)
 TEST_F(SheetViewTest, HandlersCanRefuseReplaceOrDropAnEntry)
 {
     showTable(tabletest::buildSampleTab1, 6, 5, 2);
-    QObject::connect(&view, &SheetView::startEdit, [](int, int col, bool *cancel) { *cancel = col == 4; });
+    QObject::connect(&view, &SheetView::startEdit, [](int, int col, const QString &, bool *cancel) { *cancel = col == 4; });
     QObject::connect(&view, &SheetView::endEdit, [](int row, int, QString *entry, bool *cancel) {
         if (row == 20)
             entry->clear();

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -146,10 +148,51 @@ TEST_F(TableWindowUi, AReportTableOpensWithLargerSpacingAndNoAccountButtons)
     EXPECT_EQ(window->logic().sheet().CellText(3, 1), QStringLiteral("Comune di Prova"));
 }
 
+TEST_F(TableWindowUi, TheKeyThatOpensTheTextWindowIsTheNotesFirstCharacter)
+{
+    write(QStringLiteral("Tab1.vts"), tabletest::buildSampleTab1);
+    open(QStringLiteral("Tab1"));
+    tables::ui::SheetView *view = window->sheetView();
+    window->logic().sheet().MoveActiveCell(58, 1);
+    QString shown;
+    QTimer::singleShot(0, window, [&shown] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        auto *text = modal->findChild<QPlainTextEdit *>(QStringLiteral("TextBox"));
+        ASSERT_NE(text, nullptr);
+        shown = text->toPlainText();
+        QTest::keyClicks(text, QStringLiteral("elibera n. 12"));
+        modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    });
+    QTest::keyClick(view, 'D');
+
+    EXPECT_EQ(shown, QStringLiteral("D"));
+    EXPECT_EQ(window->logic().sheet().CellText(58, 1), QStringLiteral("Delibera n. 12"));
+    EXPECT_FALSE(view->isEditing()) << "the cell itself is never edited";
+}
+
+TEST(TextBoxDialog, TypesTheOpeningKeyAfterTheTextAndWithinTheLimit)
+{
+    struct Case { const char* name; const char* text; int limit; const char* typed; const char* result; };
+    const Case cases[] = {
+        {"empty note", "", 10, "x", "x"},
+        {"note with text", "abc", 10, "d", "abcd"},
+        {"full note", "abcdefghij", 10, "k", "abcdefghij"},
+        {"nothing typed", "abc", 10, "", "abc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tables::ui::TextBoxDialog dialog;
+        dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), c.limit, QString::fromUtf8(c.text),
+                           QString::fromUtf8(c.typed)});
+        EXPECT_EQ(dialog.text(), QString::fromUtf8(c.result));
+    }
+}
+
 TEST(TextBoxDialog, KeepsTheNoteOnOneLineAndWithinItsLimit)
 {
     tables::ui::TextBoxDialog dialog;
-    dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), 10, QStringLiteral("abc")});
+    dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), 10, QStringLiteral("abc"), QString()});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("fTextBox"));
     auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TextBox"));
     ASSERT_NE(text, nullptr);
