@@ -280,8 +280,21 @@ void MainWindowLogic::transmissionCommand()
         m_hooks.openTransmission();
 }
 
+void MainWindowLogic::endWithoutLogin()
+{
+    m_endingWithoutLogin = true;
+    m_tableWindow.cancelCellEdit();
+    m_tableWindow.discard();
+    for (const auto& [code, window] : m_forms) {
+        if (window)
+            window->discard();
+    }
+}
+
 bool MainWindowLogic::closeRequested(const QDate& today)
 {
+    if (m_endingWithoutLogin)
+        return true;
     if (m_currentItem != NO_ITEM && askSaveCurrentItem(m_currentItem) != 0)
         return false;
     try {

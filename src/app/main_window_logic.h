@@ -102,8 +102,15 @@ public:
 
     /// The exit: the save question for the item shown, then Ente.ini written. Returns
     /// false when the program must keep running (Cancel, a failed save, or a failed
-    /// Ente.ini write that the user chose not to leave behind).
+    /// Ente.ini write that the user chose not to leave behind). After endWithoutLogin()
+    /// it asks nothing, writes nothing and returns true.
     bool closeRequested(const QDate& today = QDate::currentDate());
+
+    /// The run ends without a successful login: the changes of every item window are
+    /// dropped unsaved, since nobody entitled to keep them has logged in, and the exit
+    /// can no longer be refused or write the settings.
+    void endWithoutLogin();
+    bool endingWithoutLogin() const { return m_endingWithoutLogin; }
 
 private:
     ItemWindow* windowFor(int itemCode) const;
@@ -122,6 +129,7 @@ private:
     Hooks m_hooks;
     int m_currentItem = NO_ITEM;
     int m_selectedTreeIndex = -1;
+    bool m_endingWithoutLogin = false;
 };
 
 } // namespace app

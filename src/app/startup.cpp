@@ -85,6 +85,7 @@ void Startup::activated(MainWindowLogic& logic, ShellView& view, const QDate& to
 
     const LoginResult result = m_hooks.login ? m_hooks.login() : LoginResult::Succeeded;
     if (result == LoginResult::Failed) {
+        logic.endWithoutLogin();
         view.closeMainWindow();
         return;
     }
@@ -95,6 +96,15 @@ void Startup::activated(MainWindowLogic& logic, ShellView& view, const QDate& to
     view.showStatus(m_state.text(QStringLiteral("ENTE")), today);
     if (m_state.text(QStringLiteral("ENTE")).isEmpty())
         logic.openItem(GENERAL_FORM);
+}
+
+bool Startup::closeRequested(MainWindowLogic& logic, const QDate& today)
+{
+    if (!m_loggedIn) {
+        logic.endWithoutLogin();
+        return true;
+    }
+    return logic.closeRequested(today);
 }
 
 } // namespace app

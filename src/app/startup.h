@@ -60,9 +60,14 @@ public:
     void firstShow(MainWindowLogic& logic, ShellView& view, const QDate& today = QDate::currentDate());
 
     /// The main window becomes active. The first time only: the information panel, the
-    /// login (a failure closes the main window), the status bar, and the general form when
-    /// ENTE is empty. Later calls do nothing.
+    /// login (a failure ends the run without a login and closes the main window), the
+    /// status bar, and the general form when ENTE is empty. Later calls do nothing.
     void activated(MainWindowLogic& logic, ShellView& view, const QDate& today = QDate::currentDate());
+
+    /// The main window is asked to close. Before a successful login the close cannot be
+    /// refused: nothing is asked, saved or written (MainWindowLogic::endWithoutLogin()).
+    /// After it, the exit of MainWindowLogic::closeRequested(). True when the window may close.
+    bool closeRequested(MainWindowLogic& logic, const QDate& today = QDate::currentDate());
 
     Hooks& hooks() { return m_hooks; }
     bool firstActivationPending() const { return m_firstActivation; }

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "base/error.h"
+#include "base/safe_file.h"
 
 namespace base {
 
@@ -12,7 +13,7 @@ QStringList shippedFilePatterns()
     return {QStringLiteral("*.vts"),          QStringLiteral("ISTITUZ.DAT"),
             QStringLiteral("Iu.dat"),         QStringLiteral("*.frf"),
             QStringLiteral("*.hlp"),          QStringLiteral("Circolare_*.pdf"),
-            QStringLiteral("ListaIstituzioni.xls"), QStringLiteral("Installazione.ini")};
+            QStringLiteral("ListaIstituzioni.xls")};
 }
 
 QStringList layOutProgramFolder(const ProgramFolder& folder)
@@ -28,12 +29,17 @@ QStringList layOutProgramFolder(const ProgramFolder& folder)
     for (const QString& name : names) {
         if (target.exists(name))
             continue;
-        if (!QFile::copy(source.filePath(name), target.filePath(name)))
+        QFile file(source.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("Impossibile copiare il file ") + name + QStringLiteral(" in ") +
                         folder.dir());
-        // Shipped files may be read-only in the installation; the copy belongs to the entity.
-        QFile::setPermissions(target.filePath(name),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw Error(QStringLiteral("Impossibile copiare il file ") + name + QStringLiteral(" in ") +
+                        folder.dir());
+        // A new file of the entity's own (writable, whatever the installation's copy is);
+        // a copy cut short by a full disk never takes the name.
+        writeFileAtomically(target.filePath(name), bytes);
         copied << name;
     }
     return copied;

@@ -167,6 +167,27 @@ QString badSignature()
                           "sicurezza non sarà eseguito e il file è stato eliminato.");
 }
 
+QString untrustedInformation()
+{
+    return QStringLiteral("Il file con le informazioni sull'aggiornamento non ha una firma digitale valida.\rPer "
+                          "sicurezza l'aggiornamento non sarà scaricato.");
+}
+
+QString insecureAddress(const QString& host)
+{
+    return QStringLiteral("Il server degli aggiornamenti (") + host +
+           QStringLiteral(") non usa una connessione protetta (https).\rQuesta installazione non consente "
+                          "l'aggiornamento attraverso una connessione non protetta.");
+}
+
+QString authenticationRequired(const QString& host)
+{
+    return QStringLiteral("Il server degli aggiornamenti (") + host +
+           QStringLiteral(") ha rifiutato la richiesta perché richiede un'autenticazione.\rIl programma non "
+                          "invia credenziali: verificare l'indirizzo del server nel file Installazione.ini o "
+                          "rivolgersi all'assistenza.");
+}
+
 QString updateNotConfigured()
 {
     return QStringLiteral("L'aggiornamento via Internet non è configurato in questa installazione (indirizzo del "

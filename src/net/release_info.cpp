@@ -42,7 +42,21 @@ bool ReleaseInfo::isNewer(const QString& candidate, const QString& current)
     return QVersionNumber::compare(versionOf(candidate), versionOf(current)) > 0;
 }
 
-ReleaseInfo ReleaseInfo::parse(const QByteArray& bytes, const QUrl& address, qint64 maxSetupSize)
+QString ReleaseInfo::productName()
+{
+    return QStringLiteral("RUOLA") + QString::number(CA_SURVEY_YEAR);
+}
+
+QByteArray ReleaseInfo::signedText(const QString& product, const QString& version, const QString& setupFile,
+                                   qint64 setupSize, const QByteArray& setupSha256)
+{
+    return "ContoAnnuale release 1\nProduct=" + product.toUtf8() + "\nVersion=" + version.toUtf8() +
+           "\nSetupFile=" + setupFile.toUtf8() + "\nSetupSize=" + QByteArray::number(setupSize) +
+           "\nSetupSha256=" + setupSha256.toHex() + "\n";
+}
+
+ReleaseInfo ReleaseInfo::parse(const QByteArray& bytes, const QUrl& address, qint64 maxSetupSize,
+                               const QByteArray& publicKey)
 {
     CSimpleIniA ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
     if (ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
@@ -54,29 +68,39 @@ ReleaseInfo ReleaseInfo::parse(const QByteArray& bytes, const QUrl& address, qin
         return QString::fromUtf8(value).trimmed();
     };
 
+    const QString product = read("Product");
     ReleaseInfo info;
     info.version = read("Version");
     if (!isVersionNumber(info.version))
         invalid();
 
-    const QUrl setup(read("SetupUrl"), QUrl::StrictMode);
-    if (!setup.isValid() || setup.isEmpty())
+    // A bare name in the folder of the information file: no other server, scheme or folder.
+    static const QRegularExpression bareName(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]{0,99}$"));
+    info.setupFile = read("SetupFile");
+    if (!bareName.match(info.setupFile).hasMatch())
         invalid();
-    info.setupUrl = address.resolved(setup);
-    const QString scheme = info.setupUrl.scheme().toLower();
-    if ((scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) || info.setupUrl.host().isEmpty() ||
-        info.setupUrl.fileName().isEmpty())
-        invalid();
+    info.setupUrl = address.resolved(QUrl(info.setupFile));
 
     bool ok = false;
-    info.setupSize = read("SetupSize").toLongLong(&ok);
-    if (!ok || info.setupSize < 1 || info.setupSize > maxSetupSize)
+    const QString sizeText = read("SetupSize");
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
+    info.setupSize = sizeText.toLongLong(&ok);
+    if (!ok || !digits.match(sizeText).hasMatch())
         invalid();
 
-    const std::optional<QByteArray> signature = parseSignature(read("SetupSignature"));
-    if (!signature)
+    const std::optional<QByteArray> sha256 = parseSha256(read("SetupSha256"));
+    const std::optional<QByteArray> signature = parseSignature(read("Signature"));
+    if (!sha256 || !signature)
         invalid();
-    info.signature = *signature;
+    info.setupSha256 = *sha256;
+
+    if (!verifySignature(signedText(product, info.version, info.setupFile, info.setupSize, info.setupSha256),
+                         *signature, publicKey))
+        throw base::Error(texts::untrustedInformation());
+
+    // Signed, but not for this program, or beyond what this installation downloads.
+    if (product != productName() || info.setupSize < 1 || info.setupSize > maxSetupSize)
+        invalid();
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr qsizetype PUBLIC_KEY_BYTES = crypto_sign_PUBLICKEYBYTES;
 constexpr qsizetype SIGNATURE_BYTES = crypto_sign_BYTES;
+constexpr qsizetype SHA256_BYTES = 32;
 
 std::optional<QByteArray> parseHex(const QString& hex, qsizetype bytes)
 {
@@ -34,29 +36,32 @@ std::optional<QByteArray> parseSignature(const QString& hex)
     return parseHex(hex, SIGNATURE_BYTES);
 }
 
-bool verifyFileSignature(const QString& path, const QByteArray& signature, const QByteArray& publicKey)
+std::optional<QByteArray> parseSha256(const QString& hex)
+{
+    return parseHex(hex, SHA256_BYTES);
+}
+
+bool verifySignature(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey)
 {
     if (signature.size() != SIGNATURE_BYTES || publicKey.size() != PUBLIC_KEY_BYTES)
         return false;
     if (sodium_init() < 0)
         return false;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                       reinterpret_cast<const unsigned char*>(message.constData()),
+                                       static_cast<unsigned long long>(message.size()),
+                                       reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+}
+
+std::optional<QByteArray> fileSha256(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    const auto* sig = reinterpret_cast<const unsigned char*>(signature.constData());
-    const auto* key = reinterpret_cast<const unsigned char*>(publicKey.constData());
-    if (size == 0) {
-        const unsigned char nothing = 0;
-        return crypto_sign_verify_detached(sig, &nothing, 0, key) == 0;
-    }
-    // The setup program is read through a mapping, not copied into memory.
-    uchar* bytes = file.map(0, size);
-    if (!bytes)
-        return false;
-    const bool valid = crypto_sign_verify_detached(sig, bytes, static_cast<unsigned long long>(size), key) == 0;
-    file.unmap(bytes);
-    return valid;
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return hash.result();
 }
 
 } // namespace net

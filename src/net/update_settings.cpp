@@ -23,6 +23,7 @@ UpdateSettings UpdateSettings::fromInstallation(const store::InstallationSetting
         s.releaseInfoUrl = QUrl(server + releaseInfoPath(), QUrl::StrictMode);
     s.currentVersion = programVersion();
     s.publicKeyHex = installation.updatePublicKey.trimmed();
+    s.allowPlainHttp = installation.updateAllowHttp;
     return s;
 }
 

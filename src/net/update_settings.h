@@ -16,6 +16,8 @@ struct UpdateSettings
     QUrl releaseInfoUrl;
     QString currentVersion;
     QString publicKeyHex; // Ed25519, 64 hexadecimal digits
+    /// Whether a plain http address may be used for the update; https only otherwise.
+    bool allowPlainHttp = false;
     /// Where the download folder of the setup program is made; empty for the system's
     /// folder of temporary files.
     QString downloadFolder;
@@ -30,7 +32,8 @@ struct UpdateSettings
     /// "/Update/SwDownload/RUOLA" + the survey year + "/release.inf".
     static QString releaseInfoPath();
     /// The settings of this installation: the update server address (a trailing "/"
-    /// dropped) + releaseInfoPath(), the update public key and the program's version. An
+    /// dropped) + releaseInfoPath(), the update public key, whether plain http is allowed
+    /// and the program's version. An
     /// empty server address gives an empty releaseInfoUrl.
     static UpdateSettings fromInstallation(const store::InstallationSettings& installation);
 };

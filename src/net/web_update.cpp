@@ -17,12 +17,17 @@ namespace net {
 
 namespace {
 
-enum class Failure { Unreachable, Lost, Missing };
+enum class Failure { Unreachable, Lost, Missing, Unauthorized };
 
-/// Sorts a failed request into the three ways the user is told about it.
+constexpr int HTTP_UNAUTHORIZED = 401;
+
+/// Sorts a failed request into the ways the user is told about it.
 Failure failureOf(const QNetworkReply& reply)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if ((status.isValid() && status.toInt() == HTTP_UNAUTHORIZED) ||
+        reply.error() == QNetworkReply::AuthenticationRequiredError)
+        return Failure::Unauthorized;
     if (status.isValid() && status.toInt() >= 400)
         return Failure::Missing;
     switch (reply.error()) {
@@ -30,7 +35,6 @@ Failure failureOf(const QNetworkReply& reply)
     case QNetworkReply::ContentGoneError:
     case QNetworkReply::ContentAccessDenied:
     case QNetworkReply::ContentOperationNotPermittedError:
-    case QNetworkReply::AuthenticationRequiredError:
     case QNetworkReply::InsecureRedirectError:
     case QNetworkReply::TooManyRedirectsError:
         return Failure::Missing;
@@ -61,6 +65,11 @@ bool isWebAddress(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() &&
            (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+}
+
+bool isPlainHttp(const QUrl& url)
+{
+    return url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0;
 }
 
 /// A file name for the download that cannot leave its folder or hide itself.
@@ -114,6 +123,11 @@ void WebUpdate::start()
         abort();
         return;
     }
+    if (isPlainHttp(m_settings.releaseInfoUrl) && !m_settings.allowPlainHttp) {
+        showFailure(texts::insecureAddress(m_settings.releaseInfoUrl.host()));
+        abort();
+        return;
+    }
     m_publicKey = *key;
     requestReleaseInfo();
 }
@@ -159,6 +173,9 @@ void WebUpdate::releaseInfoArrived()
         case Failure::Missing:
             showFailure(texts::noInformationFile());
             break;
+        case Failure::Unauthorized:
+            showFailure(texts::authenticationRequired(m_settings.releaseInfoUrl.host()));
+            break;
         case Failure::Unreachable:
             showFailure(texts::hostUnreachable(m_settings.releaseInfoUrl.host()));
             break;
@@ -174,7 +191,10 @@ void WebUpdate::releaseInfoArrived()
     try {
         if (m_releaseBytes.size() > m_settings.maxReleaseInfoSize)
             throw base::Error(texts::invalidInformationFile());
-        release = ReleaseInfo::parse(m_releaseBytes, reply->url(), m_settings.maxSetupSize);
+        // The setup is taken from where the information file came from, after redirects.
+        if (isPlainHttp(reply->url()) && !m_settings.allowPlainHttp)
+            throw base::Error(texts::insecureAddress(reply->url().host()));
+        release = ReleaseInfo::parse(m_releaseBytes, reply->url(), m_settings.maxSetupSize, m_publicKey);
     } catch (const base::Error& e) {
         showFailure(e.userText());
         abort();
@@ -286,6 +306,9 @@ void WebUpdate::setupArrived()
         case Failure::Missing:
             showFailure(texts::fileLost(m_release.setupUrl.fileName()));
             break;
+        case Failure::Unauthorized:
+            showFailure(texts::authenticationRequired(m_release.setupUrl.host()));
+            break;
         case Failure::Unreachable:
             showFailure(texts::hostUnreachable(m_release.setupUrl.host()));
             break;
@@ -305,7 +328,9 @@ void WebUpdate::setupArrived()
 void WebUpdate::runVerifiedSetup()
 {
     const QString path = m_download.fileName();
-    if (!verifyFileSignature(path, m_release.signature, m_publicKey)) {
+    // The file on disk, which is what will run, must be the one the signed information names.
+    const std::optional<QByteArray> digest = fileSha256(path);
+    if (!digest || *digest != m_release.setupSha256 || QFileInfo(path).size() != m_release.setupSize) {
         removeDownload();
         m_prompter.message(texts::badSignature(), base::Prompter::Icon::Error, texts::updateCaption());
         abort();

@@ -19,10 +19,11 @@ class QNetworkReply;
 namespace net {
 
 /// The online update behind the dialog "Aggiornamento via Internet": reads the release
-/// information file of the update server, compares its version with the one running,
-/// asks the user, downloads the setup program into a new private folder of temporary
-/// files, checks its Ed25519 signature against the installation's public key and only
-/// then starts it. Every message goes through the Prompter; the outcome comes as signals.
+/// information file of the update server (https only, unless the installation allows
+/// plain http), checks its Ed25519 signature against the installation's public key before
+/// believing any of it, compares the signed version with the one running, asks the user,
+/// downloads the setup program into a new private folder of temporary files, checks it
+/// against the signed size and SHA-256 digest and only then starts it. Every message goes through the Prompter; the outcome comes as signals.
 /// Runs on the event loop: start() returns at once.
 class WebUpdate : public QObject
 {
@@ -52,8 +53,8 @@ public:
 signals:
     /// The download's progress, 0 to 100.
     void progressChanged(int percent);
-    /// The update ended without starting a setup: failure, refusal, or a setup that did
-    /// not pass the signature check.
+    /// The update ended without starting a setup: failure, refusal, information that did
+    /// not pass the signature check, or a setup that is not the one it names.
     void aborted();
     /// The server has no later version.
     void noUpdateAvailable();

@@ -26,7 +26,25 @@ IniFile::IniFile(QString path)
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray utf8 = base::decodeUtf8OrCp1252(file.readAll()).toUtf8();
+    load(file.readAll());
+}
+
+IniFile::IniFile(QString path, const QByteArray& content)
+    : m_path(std::move(path))
+    , m_impl(std::make_unique<Impl>())
+{
+    m_impl->ini.SetSpaces(false);
+    load(content);
+}
+
+void IniFile::load(const QByteArray& content)
+{
+    // The mark goes before decoding: in a file that is otherwise Windows-1252 it would read
+    // as three letters glued to the first section's name.
+    QByteArrayView bytes(content);
+    if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+        bytes = bytes.sliced(3);
+    const QByteArray utf8 = base::decodeUtf8OrCp1252(bytes).toUtf8();
     m_impl->ini.LoadData(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
@@ -51,6 +69,21 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray v = oneLine.toUtf8();
     m_impl->ini.SetValue(s.constData(), k.constData(), v.constData());
+}
+
+void IniFile::removeValue(const QString& section, const QString& key)
+{
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    m_impl->ini.Delete(s.constData(), k.constData());
+}
+
+QByteArray IniFile::toBytes() const
+{
+    std::string text;
+    if (m_impl->ini.Save(text) < 0)
+        throw base::Error(QStringLiteral("Unable to write to ") + m_path);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void IniFile::save() const

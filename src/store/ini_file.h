@@ -16,6 +16,10 @@ class IniFile
 public:
     /// Reads the file when it exists; a missing file is an empty one.
     explicit IniFile(QString path);
+    /// Reads `content` as the file's bytes, decoded as a file on disk is; `path` is where
+    /// save() would write. A UTF-8 byte-order mark is dropped; lines may end in LF, CR LF
+    /// or CR alone.
+    IniFile(QString path, const QByteArray& content);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -27,12 +31,20 @@ public:
     std::optional<QString> value(const QString& section, const QString& key) const;
     /// Sets a value; a new key goes to the end of its section, a new section to the end.
     void setValue(const QString& section, const QString& key, const QString& value);
+    /// Removes the key from the section (found without regard to letter case); nothing
+    /// happens when it is absent.
+    void removeValue(const QString& section, const QString& key);
+
+    /// The whole file as save() writes it (UTF-8), without writing anything.
+    QByteArray toBytes() const;
 
     /// Writes the whole file atomically: the old file stays whole when the write fails.
     /// Throws base::Error("Unable to write to <path>").
     void save() const;
 
 private:
+    void load(const QByteArray& content);
+
     QString m_path;
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -8,13 +8,31 @@
 
 namespace store {
 
+QString InstallationSettings::systemFile()
+{
+#ifdef Q_OS_WIN
+    const QString programData = qEnvironmentVariable("ProgramData", QStringLiteral("C:/ProgramData"));
+    return QDir(programData).filePath(QStringLiteral("ContoAnnuale/") + fileName());
+#else
+    return QStringLiteral("/etc/contoannuale/") + fileName();
+#endif
+}
+
 InstallationSettings InstallationSettings::load(const base::ProgramFolder& folder)
 {
-    QString path = folder.path(fileName());
-    if (!QFileInfo::exists(path))
-        path = QDir(folder.installDir()).filePath(fileName());
-    if (!QFileInfo::exists(path))
-        throw base::Error(QStringLiteral("File delle impostazioni di installazione non trovato: ") + path);
+    return load(folder, systemFile());
+}
+
+InstallationSettings InstallationSettings::load(const base::ProgramFolder& folder, const QString& systemFile)
+{
+    // The data folder is deliberately not looked at: whoever may write there must not
+    // choose the initial password, the update key or the update server.
+    QString path = QDir(folder.installDir()).filePath(fileName());
+    if (!QFileInfo::exists(path)) {
+        if (systemFile.isEmpty() || !QFileInfo::exists(systemFile))
+            throw base::Error(QStringLiteral("File delle impostazioni di installazione non trovato: ") + path);
+        path = systemFile;
+    }
 
     const IniFile ini(path);
     const QString section = QStringLiteral("INSTALLAZIONE");
@@ -26,6 +44,7 @@ InstallationSettings InstallationSettings::load(const base::ProgramFolder& folde
     s.transmissionServiceAddress = read("TransmissionServiceAddress");
     s.updateServerAddress = read("UpdateServerAddress");
     s.updatePublicKey = read("UpdatePublicKey");
+    s.updateAllowHttp = read("UpdateAllowHttp") == u"1";
     if (s.initialPassword.isEmpty())
         throw base::Error(QStringLiteral("La password iniziale manca nel file ") + path);
     return s;

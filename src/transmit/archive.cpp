@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/zip_archive.h"
+#include "store/ini_file.h"
 #include "store/installation_settings.h"
 
 namespace transmit {
@@ -54,28 +55,11 @@ QStringList transmissionArchiveFiles(const base::ProgramFolder& folder, const QS
 
 QByteArray entitySettingsWithoutPassword(const QByteArray& enteIni)
 {
-    QByteArray kept;
-    kept.reserve(enteIni.size());
-    bool inLogin = false;
-    qsizetype start = 0;
-    while (start < enteIni.size()) {
-        qsizetype end = enteIni.indexOf('\n', start);
-        end = end < 0 ? enteIni.size() : end + 1;
-        const QByteArray line = enteIni.mid(start, end - start);
-        const QByteArray trimmed = line.trimmed();
-        bool drop = false;
-        if (trimmed.startsWith('[')) {
-            const qsizetype close = trimmed.indexOf(']');
-            inLogin = close > 0 && trimmed.mid(1, close - 1).trimmed().toUpper() == "LOGIN";
-        } else if (inLogin) {
-            const qsizetype eq = trimmed.indexOf('=');
-            drop = eq > 0 && trimmed.left(eq).trimmed().toUpper() == "PASSWORD";
-        }
-        if (!drop)
-            kept += line;
-        start = end;
-    }
-    return kept;
+    // Read and written by the settings reader itself, so that no way of writing the file
+    // (line ends, byte-order mark, letter case, blanks) can hide the entry from the filter.
+    store::IniFile ini(QStringLiteral("Ente.ini"), enteIni);
+    ini.removeValue(QStringLiteral("LOGIN"), QStringLiteral("PASSWORD"));
+    return ini.toBytes();
 }
 
 int writeTransmissionArchive(const QString& archivePath, const QStringList& files)

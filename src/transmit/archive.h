@@ -16,8 +16,11 @@ namespace transmit {
 QStringList transmissionArchiveFiles(const base::ProgramFolder& folder, const QString& accountFile,
                                      const QString& reportFile);
 
-/// Ente.ini as the archive stores it: every line as on disk but the PASSWORD entry of
-/// the section LOGIN.
+/// Ente.ini as the archive stores it: read and written again by the settings reader
+/// (store::IniFile), so in UTF-8 as the program writes Ente.ini itself, without the
+/// PASSWORD entry of the section LOGIN whatever its letter case, blanks, line ends or
+/// byte-order mark; every other section, key, value and comment is kept. A file the
+/// program wrote comes out as on disk but for that one line.
 QByteArray entitySettingsWithoutPassword(const QByteArray& enteIni);
 
 /// Writes the archive (compression level 9, bare names); Ente.ini is stored through

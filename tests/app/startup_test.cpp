@@ -2,10 +2,12 @@
 
 #include <QFile>
 
+#include "app/login_logic.h"
 #include "app/main_window_logic.h"
 #include "app/shell_texts.h"
 #include "app/startup.h"
 #include "base/error.h"
+#include "store/password.h"
 #include "fake_windows.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_program_folder.h"
@@ -15,6 +17,8 @@ using app::Startup;
 using apptest::FakeItemWindow;
 using apptest::FakeShellView;
 using apptest::FakeTableWindow;
+using Answer = base::Prompter::Answer;
+using Icon = base::Prompter::Icon;
 
 namespace {
 
@@ -155,6 +159,134 @@ TEST(Startup, TheLoginDecidesWhetherTheProgramGoesOn)
         // After a failed login nothing more happens: no status, no general form.
         EXPECT_EQ(run.journal.contains(QStringLiteral("view.status")), !c.closed);
         EXPECT_EQ(run.general.loads, c.closed ? 0 : 1);
+    }
+}
+
+/// The start-up as the window program runs it, with every dialog answered through the
+/// scripted prompter: the update prompt is a question, the login dialog types the given
+/// passwords with the real login logic and then presses "Annulla" (or Escape) when they are
+/// used up.
+struct ScriptedStart
+{
+    std::optional<Answer> updateAnswer; // nothing: no prompt today
+    QStringList typed;                  // what the user types at the login, in order
+};
+
+void runScriptedStart(ProgramRun& run, const ScriptedStart& script, const QDate& today)
+{
+    // "&Si", "&No", and Cancel for Escape or the close box.
+    run.startup.hooks().askUpdateCheck = [&run] {
+        return run.prompter.ask(QStringLiteral("Verifica disponibilità aggiornamento programma"), QStringLiteral("?"),
+                                Icon::Question, {Answer::Yes, Answer::No, Answer::Cancel}, Answer::Yes) == Answer::Yes;
+    };
+    run.startup.hooks().login = [&run, &script, today] {
+        run.journal << QStringLiteral("login");
+        app::LoginLogic login(run.state, run.prompter, today);
+        login.show();
+        for (const QString& typed : script.typed) {
+            switch (login.ok(typed, false)) {
+            case app::LoginLogic::Result::Success:
+                return login.mustChange() ? Startup::LoginResult::SucceededMustChangePassword
+                                          : Startup::LoginResult::Succeeded;
+            case app::LoginLogic::Result::Failure:
+                return Startup::LoginResult::Failed;
+            case app::LoginLogic::Result::Retry:
+                break;
+            }
+        }
+        return Startup::LoginResult::Failed; // "Annulla", Escape or the window's close box
+    };
+    if (script.updateAnswer)
+        run.prompter.queueAnswer(*script.updateAnswer);
+    run.startup.firstShow(run.logic, run.view, today);
+    // The general form of a new entity holds changes of its own before anyone logged in.
+    if (run.general.isShown())
+        run.general.modified = true;
+    run.startup.activated(run.logic, run.view, today);
+}
+
+TEST(Startup, NoAnswerOfTheStartLeavesTheProgramRunningWithoutALogin)
+{
+    const QString wrong = QStringLiteral("sbagliata");
+    const QList<QStringList> failedLogins = {{wrong, wrong, wrong}, {}, {wrong}, {wrong, wrong}};
+    const std::optional<Answer> updateAnswers[] = {Answer::Yes, Answer::No, Answer::Cancel};
+    const Answer exitAnswers[] = {Answer::Yes, Answer::No, Answer::Cancel};
+    for (const bool newEntity : {true, false}) {
+        for (const QStringList& typed : failedLogins) {
+            for (const std::optional<Answer>& update : updateAnswers) {
+                for (const Answer exitAnswer : exitAnswers) {
+                    SCOPED_TRACE(testing::Message() << "new entity " << newEntity << ", wrong passwords "
+                                                    << typed.size() << ", update answer "
+                                                    << static_cast<int>(*update) << ", exit answer "
+                                                    << static_cast<int>(exitAnswer));
+                    testsupport::TempProgramFolder folder;
+                    writeEnteIni(folder, newEntity ? QString() : QStringLiteral("0"), {});
+                    ProgramRun run(folder.folder());
+                    ASSERT_TRUE(run.startup.loadSettings(TODAY));
+                    const QByteArray enteIni = folder.readFile(QStringLiteral("Ente.ini"));
+                    runScriptedStart(run, {update, typed}, TODAY);
+
+                    EXPECT_FALSE(run.startup.loggedIn());
+                    EXPECT_TRUE(run.view.closed);
+                    // Whatever the user would answer to a question at the exit, there is none:
+                    // the close cannot be refused and keeps nothing of a user never logged in.
+                    const std::size_t shownBefore = run.prompter.shown().size();
+                    run.prompter.queueAnswer(exitAnswer);
+                    EXPECT_TRUE(run.startup.closeRequested(run.logic, TODAY));
+                    EXPECT_EQ(run.prompter.shown().size(), shownBefore);
+                    EXPECT_FALSE(run.journal.contains(QStringLiteral("general.save")));
+                    EXPECT_FALSE(run.general.modified);
+                    EXPECT_EQ(folder.readFile(QStringLiteral("Ente.ini")), enteIni);
+                    EXPECT_FALSE(run.journal.contains(QStringLiteral("view.status")));
+                    if (typed.size() == 3) {
+                        EXPECT_EQ(run.prompter.texts().constLast(),
+                                  QStringLiteral("Eseguiti i tre tentativi di accesso. Il programma verrà chiuso."));
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Startup, ClosingTheWindowBeforeTheLoginEndsTheProgramUnasked)
+{
+    for (const bool shownFirst : {false, true}) {
+        SCOPED_TRACE(shownFirst);
+        testsupport::TempProgramFolder folder;
+        writeEnteIni(folder, {}, {});
+        ProgramRun run(folder.folder());
+        ASSERT_TRUE(run.startup.loadSettings(TODAY));
+        const QByteArray enteIni = folder.readFile(QStringLiteral("Ente.ini"));
+        if (shownFirst) {
+            run.startup.firstShow(run.logic, run.view, TODAY);
+            run.general.modified = true;
+        }
+        const std::size_t shownBefore = run.prompter.shown().size();
+        EXPECT_TRUE(run.startup.closeRequested(run.logic, TODAY));
+        EXPECT_EQ(run.prompter.shown().size(), shownBefore);
+        EXPECT_FALSE(run.journal.contains(QStringLiteral("general.save")));
+        EXPECT_EQ(folder.readFile(QStringLiteral("Ente.ini")), enteIni);
+    }
+}
+
+TEST(Startup, AfterASuccessfulLoginTheExitAsksAsBefore)
+{
+    for (const Answer answer : {Answer::Yes, Answer::No, Answer::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        testsupport::TempProgramFolder folder;
+        writeEnteIni(folder, {}, {});
+        ProgramRun run(folder.folder());
+        ASSERT_TRUE(run.startup.loadSettings(TODAY));
+        const QString right = QStringLiteral("Giusta2016");
+        run.state.setText(QStringLiteral("PASSWORD"), store::password::hash(right));
+        runScriptedStart(run, {Answer::No, {QStringLiteral("sbagliata"), right}}, TODAY);
+        ASSERT_TRUE(run.startup.loggedIn());
+        EXPECT_FALSE(run.view.closed);
+
+        run.prompter.queueAnswer(answer);
+        EXPECT_EQ(run.startup.closeRequested(run.logic, TODAY), answer != Answer::Cancel);
+        EXPECT_EQ(run.journal.contains(QStringLiteral("general.save")), answer == Answer::Yes);
+        EXPECT_TRUE(run.prompter.allAnswersUsed());
     }
 }
 

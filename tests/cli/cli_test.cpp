@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -10,6 +11,8 @@
 #include "grid/vts_writer.h"
 #include "grid/workbook.h"
 #include "support/folder_lock_holder.h"
+#include "store/installation_settings.h"
+#include "store/password.h"
 #include "support/temp_program_folder.h"
 
 namespace {
@@ -72,17 +75,39 @@ protected:
 
 TEST_F(Cli, InitCopiesShippedFilesAndNeverOverwrites)
 {
-    tmp.writeFile(QStringLiteral("Installazione.ini"), "[INSTALLAZIONE]\nInitialPassword=DellEnte\n");
+    tmp.writeFile(QStringLiteral("Tab1.vts"), "mia");
     const Result r = cli({"init"});
     EXPECT_EQ(r.code, cli::EXIT_DONE) << r.err.toStdString();
-    EXPECT_FALSE(r.out.contains(QStringLiteral("Installazione.ini")));
-    EXPECT_EQ(tmp.readFile(QStringLiteral("Installazione.ini")), QByteArray("[INSTALLAZIONE]\nInitialPassword=DellEnte\n"));
-    // Whatever the build ships is now in the folder.
-    const QStringList shipped = QDir(QStringLiteral(CA_TEST_PROGRAM_DIR))
-                                    .entryList(base::shippedFilePatterns(), QDir::Files);
-    for (const QString& name : shipped)
-        EXPECT_TRUE(QFileInfo::exists(tmp.path(name))) << name.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Tab1.vts")));
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), QByteArray("mia"));
+    // Whatever the build ships is now in the folder, byte for byte.
+    const QDir shippedDir(QStringLiteral(CA_TEST_PROGRAM_DIR));
+    const QStringList shipped = shippedDir.entryList(base::shippedFilePatterns(), QDir::Files);
+    ASSERT_FALSE(shipped.isEmpty());
+    for (const QString& name : shipped) {
+        if (name == u"Tab1.vts")
+            continue;
+        QFile original(shippedDir.filePath(name));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(tmp.readFile(name), original.readAll()) << name.toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("Ente.ini"))));
+    // The installation settings stay with the installation.
+    EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("Installazione.ini"))));
+}
+
+TEST_F(Cli, ADataFolderNeverSuppliesTheInstallationSettings)
+{
+    tmp.writeFile(QStringLiteral("Installazione.ini"), "[INSTALLAZIONE]\nInitialPassword=DellEnte\n");
+    ASSERT_EQ(cli({"init"}).code, cli::EXIT_DONE);
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Installazione.ini")), QByteArray("[INSTALLAZIONE]\nInitialPassword=DellEnte\n"));
+    // The first run sets the installation's initial password, not the data folder's.
+    const Result r = cli({"settings", "get", "PASSWORD"});
+    ASSERT_EQ(r.code, cli::EXIT_DONE) << r.err.toStdString();
+    const QString stored = r.out.trimmed();
+    EXPECT_FALSE(store::password::verify(QStringLiteral("DellEnte"), stored));
+    const store::InstallationSettings installation = store::InstallationSettings::load(tmp.folder());
+    EXPECT_TRUE(store::password::verify(installation.initialPassword, stored));
 }
 
 TEST_F(Cli, NewFolderReadsDefaultsAndFirstRunLeavesOnlyTheLoginKeys)

@@ -96,6 +96,8 @@ TEST_F(Survey, FindingsComeInTheirOrderAndTheRunIsRepeatable)
 
 TEST_F(Survey, ExportWritesBothFilesAndTheArchive)
 {
+    // A settings file of the installation left in the data folder (older versions copied it there).
+    tmp.writeFile(QStringLiteral("Installazione.ini"), "[INSTALLAZIONE]\nInitialPassword=Segreta2016\n");
     const Result r = cli({QStringLiteral("export"), QStringLiteral("--code"), QStringLiteral("h501")});
     ASSERT_EQ(r.code, cli::EXIT_DONE) << r.err.toStdString();
     const QString stem = QStringLiteral("Export_h501_") + base::formatFileNameDate(QDate::currentDate());

@@ -44,7 +44,7 @@ void HttpStub::answer(QTcpSocket* socket)
                        (response.status == 200 ? " OK" : " Error") + "\r\nContent-Type: application/octet-stream\r\n";
     if (length >= 0)
         reply += "Content-Length: " + QByteArray::number(length) + "\r\n";
-    reply += "Connection: close\r\n\r\n" + response.body;
+    reply += m_headers.value(path) + "Connection: close\r\n\r\n" + response.body;
     socket->write(reply);
     if (!response.stallAfterBody)
         socket->disconnectFromHost();

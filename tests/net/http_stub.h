@@ -32,10 +32,13 @@ public:
     HttpStub();
 
     void serve(const QString& path, Response response) { m_routes.insert(path, std::move(response)); }
+    /// More header lines (each ended by CR LF) for the answers to `path`.
+    void addHeaders(const QString& path, const QByteArray& lines) { m_headers.insert(path, lines); }
     /// Forgets the paths served and requested.
     void reset()
     {
         m_routes.clear();
+        m_headers.clear();
         m_requests.clear();
     }
     /// "http://127.0.0.1:PORT" followed by the path.
@@ -48,6 +51,7 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Response> m_routes;
+    QHash<QString, QByteArray> m_headers;
     QStringList m_requests;
 };
 

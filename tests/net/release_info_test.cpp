@@ -5,20 +5,20 @@
 #include "net/release_info.h"
 #include "net/setup_signature.h"
 #include "net/update_settings.h"
+#include "signed_release.h"
 
 using net::ReleaseInfo;
+using nettest::KeyPair;
+using nettest::Release;
 
 namespace {
 
 const QUrl INFO_ADDRESS(QStringLiteral("https://aggiornamenti.example/Update/SwDownload/RUOLA2016/release.inf"));
-const QByteArray SIGNATURE_HEX = QByteArray(128, 'a');
 constexpr qint64 CAP = 1000000;
 
-QByteArray releaseFile(const QByteArray& version, const QByteArray& url, const QByteArray& size,
-                       const QByteArray& signature = SIGNATURE_HEX)
+Release sample()
 {
-    return "; informazioni sull'ultima versione\r\n[Release]\r\nVersion=" + version + "\r\nSetupUrl=" + url +
-           "\r\nSetupSize=" + size + "\r\nSetupSignature=" + signature + "\r\n";
+    return Release::of(QByteArrayLiteral("programma di installazione"));
 }
 
 } // namespace
@@ -35,46 +35,81 @@ TEST(ReleaseInfo, ComparesVersionsNumberByNumber)
     }
 }
 
-TEST(ReleaseInfo, ReadsTheFileAndResolvesARelativeSetupAddress)
+TEST(ReleaseInfo, ReadsASignedFileAndPutsTheSetupBesideIt)
 {
-    const ReleaseInfo info = ReleaseInfo::parse(releaseFile("12.06", "setup-12.06.exe", "123456"), INFO_ADDRESS, CAP);
+    const KeyPair key;
+    const Release r = sample();
+    const ReleaseInfo info = ReleaseInfo::parse(r.signedFile(key), INFO_ADDRESS, CAP, key.publicKey);
     EXPECT_EQ(info.version, QStringLiteral("12.06"));
+    EXPECT_EQ(info.setupFile, QStringLiteral("setup-12.06.bin"));
     EXPECT_EQ(info.setupUrl,
-              QUrl(QStringLiteral("https://aggiornamenti.example/Update/SwDownload/RUOLA2016/setup-12.06.exe")));
-    EXPECT_EQ(info.setupSize, 123456);
-    EXPECT_EQ(info.signature, QByteArray(64, char(0xaa)));
-
-    const ReleaseInfo elsewhere =
-        ReleaseInfo::parse(releaseFile(" 12.07 ", "https://cdn.example/f/setup.exe", "1"), INFO_ADDRESS, CAP);
-    EXPECT_EQ(elsewhere.version, QStringLiteral("12.07"));
-    EXPECT_EQ(elsewhere.setupUrl, QUrl(QStringLiteral("https://cdn.example/f/setup.exe")));
+              QUrl(QStringLiteral("https://aggiornamenti.example/Update/SwDownload/RUOLA2016/setup-12.06.bin")));
+    EXPECT_EQ(info.setupSize, r.setupSize);
+    EXPECT_EQ(info.setupSha256, r.setupSha256);
 }
 
-TEST(ReleaseInfo, RefusesAFileThatIsNotComplete)
+TEST(ReleaseInfo, RefusesInformationTheMakerDidNotSign)
 {
+    const KeyPair key;
+    const KeyPair stranger;
+    const Release r = sample();
+    auto altered = [&](const std::function<void(Release&)>& change) {
+        Release copy = r;
+        change(copy);
+        return copy.file(key.sign(r.signedText())); // the fields changed after signing
+    };
     struct Case { const char* name; QByteArray bytes; };
     const Case cases[] = {
-        {"empty", QByteArray()},
-        {"not a settings file", QByteArrayLiteral("\x7f" "ELF\x01\x02 garbage")},
-        {"other section", QByteArrayLiteral("[Altro]\nVersion=12.06\nSetupUrl=a.exe\nSetupSize=1\nSetupSignature=") +
-                              SIGNATURE_HEX},
-        {"version with letters", releaseFile("12.06b", "a.exe", "10")},
-        {"version empty", releaseFile("", "a.exe", "10")},
-        {"no setup file name", releaseFile("12.06", "https://cdn.example/", "10")},
-        {"file scheme", releaseFile("12.06", "file:///etc/passwd", "10")},
-        {"ftp scheme", releaseFile("12.06", "ftp://cdn.example/a.exe", "10")},
-        {"size zero", releaseFile("12.06", "a.exe", "0")},
-        {"size negative", releaseFile("12.06", "a.exe", "-5")},
-        {"size not a number", releaseFile("12.06", "a.exe", "10 MB")},
-        {"size above the limit", releaseFile("12.06", "a.exe", "1000001")},
-        {"signature short", releaseFile("12.06", "a.exe", "10", QByteArray(126, 'a'))},
-        {"signature not hexadecimal", releaseFile("12.06", "a.exe", "10", QByteArray(127, 'a') + 'g')},
-        {"signature missing", releaseFile("12.06", "a.exe", "10").replace("SetupSignature", "Firma")},
+        {"signed by another key", r.signedFile(stranger)},
+        {"an older setup announced as newer", altered([](Release& c) { c.version = "12.07"; })},
+        {"another setup file", altered([](Release& c) { c.setupFile = "altro.bin"; })},
+        {"another size", altered([](Release& c) { ++c.setupSize; })},
+        {"another digest", altered([](Release& c) { c.setupSha256[0] = char(c.setupSha256[0] ^ 1); })},
+        {"another product", altered([](Release& c) { c.product = "RUOLA2015"; })},
+        {"signature of nothing", r.file(key.sign(QByteArray()))},
+        {"signature of the setup only", r.file(key.sign(QByteArrayLiteral("programma di installazione")))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            ReleaseInfo::parse(c.bytes, INFO_ADDRESS, CAP);
+            ReleaseInfo::parse(c.bytes, INFO_ADDRESS, CAP, key.publicKey);
+            ADD_FAILURE() << "accepted";
+        } catch (const base::Error& e) {
+            EXPECT_EQ(e.userText(), net::texts::untrustedInformation());
+        }
+    }
+}
+
+TEST(ReleaseInfo, RefusesAFileThatIsNotComplete)
+{
+    const KeyPair key;
+    auto signedWith = [&](const std::function<void(Release&)>& change) {
+        Release r = sample();
+        change(r);
+        return r.signedFile(key);
+    };
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"not a settings file", QByteArrayLiteral("\x7f" "ELF\x01\x02 garbage")},
+        {"other section", signedWith([](Release&) {}).replace("[Release]", "[Altro]")},
+        {"version with letters", signedWith([](Release& r) { r.version = "12.06b"; })},
+        {"version empty", signedWith([](Release& r) { r.version = ""; })},
+        {"setup in another folder", signedWith([](Release& r) { r.setupFile = "../setup.bin"; })},
+        {"setup on another server", signedWith([](Release& r) { r.setupFile = "https://cdn.example/a.exe"; })},
+        {"setup hidden", signedWith([](Release& r) { r.setupFile = ".setup"; })},
+        {"size zero", signedWith([](Release& r) { r.setupSize = 0; })},
+        {"size negative", signedWith([](Release& r) { r.setupSize = -5; })},
+        {"size above the limit", signedWith([](Release& r) { r.setupSize = CAP + 1; })},
+        {"size not a number", signedWith([](Release&) {}).replace("SetupSize=", "SetupSize=MB")},
+        {"digest short", signedWith([](Release&) {}).replace("SetupSha256=", "SetupSha256=0")},
+        {"signature missing", signedWith([](Release&) {}).replace("Signature=", "Firma=")},
+        {"product signed for another program", signedWith([](Release& r) { r.product = "RUOLA2015"; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReleaseInfo::parse(c.bytes, INFO_ADDRESS, CAP, key.publicKey);
             ADD_FAILURE() << "accepted";
         } catch (const base::Error& e) {
             EXPECT_EQ(e.userText(), net::texts::invalidInformationFile());
@@ -102,7 +137,10 @@ TEST(UpdateSettings, TheInformationFileLiesUnderTheServerAddress)
     EXPECT_EQ(s.releaseInfoUrl, INFO_ADDRESS);
     EXPECT_EQ(s.currentVersion, QStringLiteral("12.05"));
     EXPECT_EQ(s.publicKeyHex, QStringLiteral("ab"));
+    EXPECT_FALSE(s.allowPlainHttp);
 
+    installation.updateAllowHttp = true;
+    EXPECT_TRUE(net::UpdateSettings::fromInstallation(installation).allowPlainHttp);
     installation.updateServerAddress.clear();
     EXPECT_TRUE(net::UpdateSettings::fromInstallation(installation).releaseInfoUrl.isEmpty());
 }

@@ -4,8 +4,6 @@
 #include <functional>
 #include <optional>
 
-#include <sodium.h>
-
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -13,6 +11,7 @@
 #include <QTimer>
 
 #include "http_stub.h"
+#include "signed_release.h"
 #include "net/net_texts.h"
 #include "net/update_settings.h"
 #include "net/web_update.h"
@@ -21,35 +20,13 @@
 using base::Prompter;
 using net::WebUpdate;
 using nettest::HttpStub;
+using nettest::KeyPair;
+using nettest::Release;
 
 namespace {
 
 const QString INFO_PATH = QStringLiteral("/Update/SwDownload/RUOLA2016/release.inf");
 const QString SETUP_PATH = QStringLiteral("/Update/SwDownload/RUOLA2016/setup-12.06.bin");
-
-/// An Ed25519 key pair made for the test.
-struct KeyPair
-{
-    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
-    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, '\0');
-
-    KeyPair()
-    {
-        EXPECT_GE(sodium_init(), 0);
-        crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
-                            reinterpret_cast<unsigned char*>(secretKey.data()));
-    }
-
-    QByteArray sign(const QByteArray& bytes) const
-    {
-        QByteArray signature(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(bytes.constData()),
-                             static_cast<unsigned long long>(bytes.size()),
-                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
-        return signature;
-    }
-};
 
 /// A setup program of some size, so that the download comes in several pieces.
 QByteArray setupBytes()
@@ -60,11 +37,17 @@ QByteArray setupBytes()
     return bytes;
 }
 
-QByteArray releaseFile(const QByteArray& version, qint64 size, const QByteArray& signature,
-                       const QByteArray& setupUrl = "setup-12.06.bin")
+/// The release information of `setup` as `version`, signed by `key`.
+QByteArray releaseFile(const nettest::KeyPair& key, const QByteArray& setup, const QByteArray& version = "12.06")
 {
-    return "[Release]\nVersion=" + version + "\nSetupUrl=" + setupUrl + "\nSetupSize=" + QByteArray::number(size) +
-           "\nSetupSignature=" + signature.toHex() + "\n";
+    return nettest::Release::of(setup, version).signedFile(key);
+}
+
+/// A server that wants a user name and password for `path`.
+void serveUnauthorized(HttpStub& server, const QString& path)
+{
+    server.serve(path, {401, QByteArrayLiteral("riservato"), {}, false, false});
+    server.addHeaders(path, "WWW-Authenticate: Basic realm=\"aggiornamenti\"\r\n");
 }
 
 /// Notes what the download folder holds whenever a message is shown.
@@ -111,7 +94,7 @@ public: // the cases of a table arrange the fixture from outside
     /// The release of a newer version, correctly signed.
     void serveNewerRelease()
     {
-        server.serve(INFO_PATH, {200, releaseFile("12.06", setup.size(), key.sign(setup)), {}, false, false});
+        server.serve(INFO_PATH, {200, releaseFile(key, setup), {}, false, false});
         server.serve(SETUP_PATH, {200, setup, {}, false, false});
     }
 
@@ -120,6 +103,8 @@ public: // the cases of a table arrange the fixture from outside
         store::InstallationSettings installation;
         installation.updateServerAddress = server.url(QStringLiteral("/")).toString();
         installation.updatePublicKey = QString::fromLatin1(key.publicKey.toHex());
+        // The stub serves plain http on 127.0.0.1; the test of that rule turns it off again.
+        installation.updateAllowHttp = true;
         net::UpdateSettings s = net::UpdateSettings::fromInstallation(installation);
         s.downloadFolder = downloads.path();
         return s;
@@ -193,23 +178,22 @@ TEST_F(WebUpdateFlow, ANewerSignedSetupIsDownloadedCheckedAndStarted)
     EXPECT_EQ(abortedSignals, 0);
 }
 
-TEST_F(WebUpdateFlow, ASetupThatFailsTheSignatureCheckNeverRunsAndIsDeleted)
+TEST_F(WebUpdateFlow, ASetupThatIsNotTheSignedOneNeverRunsAndIsDeleted)
 {
-    const KeyPair stranger;
     QByteArray altered = setup;
     altered[1000] = 'X';
-    struct Case { const char* name; QByteArray served; QByteArray signature; };
+    const QByteArray older = "#!/bin/sh\necho setup 12.04\n";
+    struct Case { const char* name; QByteArray announced; QByteArray served; };
     const Case cases[] = {
-        {"signed by another key", setup, stranger.sign(setup)},
-        {"one byte changed after signing", altered, key.sign(setup)},
-        {"signature of another file", setup, key.sign(QByteArrayLiteral("another setup"))},
+        {"one byte changed after signing", setup, altered},
+        {"an older setup of the same size in its place", setup, older.leftJustified(setup.size(), ' ')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompter.reset();
         runs.clear();
         prompter.queueAnswer(Prompter::Answer::Yes);
-        server.serve(INFO_PATH, {200, releaseFile("12.06", c.served.size(), c.signature), {}, false, false});
+        server.serve(INFO_PATH, {200, releaseFile(key, c.announced), {}, false, false});
         server.serve(SETUP_PATH, {200, c.served, {}, false, false});
 
         EXPECT_EQ(runUpdate(settings()), WebUpdate::Outcome::Aborted);
@@ -220,7 +204,51 @@ TEST_F(WebUpdateFlow, ASetupThatFailsTheSignatureCheckNeverRunsAndIsDeleted)
         ASSERT_FALSE(prompter.shown().empty());
         EXPECT_EQ(prompter.shown().back().text, net::texts::badSignature());
     }
-    EXPECT_EQ(abortedSignals, 3);
+    EXPECT_EQ(abortedSignals, 2);
+}
+
+TEST_F(WebUpdateFlow, InformationNotSignedByTheMakerDownloadsNothing)
+{
+    const KeyPair stranger;
+    // A setup the maker really signed once, for version 12.04, offered as a newer one.
+    const QByteArray older = "#!/bin/sh\necho setup 12.04\n";
+    Release downgrade = Release::of(older, "12.04");
+    const QByteArray oldSignature = key.sign(downgrade.signedText());
+    downgrade.version = "12.06";
+    struct Case { const char* name; QByteArray info; };
+    const Case cases[] = {
+        {"an older signed setup announced as newer", downgrade.file(oldSignature)},
+        {"signed by another key", Release::of(setup).signedFile(stranger)},
+        {"signature of the setup, not of the information", Release::of(setup).file(key.sign(setup))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reset();
+        prompter.reset();
+        server.serve(INFO_PATH, {200, c.info, {}, false, false});
+        server.serve(SETUP_PATH, {200, older, {}, false, false});
+
+        EXPECT_EQ(runUpdate(settings()), WebUpdate::Outcome::Aborted);
+
+        EXPECT_EQ(server.requests(), QStringList{INFO_PATH}); // nothing downloaded, nothing asked
+        EXPECT_EQ(prompter.texts(), (QStringList{net::texts::modemNotice(), net::texts::untrustedInformation()}));
+        EXPECT_TRUE(runs.empty());
+        EXPECT_EQ(leftInDownloads(), QStringList());
+    }
+}
+
+TEST_F(WebUpdateFlow, PlainHttpIsRefusedUnlessTheInstallationAllowsIt)
+{
+    serveNewerRelease();
+    net::UpdateSettings s = settings();
+    s.allowPlainHttp = false;
+
+    EXPECT_EQ(runUpdate(s), WebUpdate::Outcome::Aborted);
+
+    EXPECT_EQ(server.requests(), QStringList());
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{net::texts::modemNotice(), net::texts::insecureAddress(QStringLiteral("127.0.0.1"))}));
+    EXPECT_EQ(abortedSignals, 1);
 }
 
 TEST_F(WebUpdateFlow, NoLaterVersionMeansNoUpdateAndNoDownload)
@@ -228,7 +256,7 @@ TEST_F(WebUpdateFlow, NoLaterVersionMeansNoUpdateAndNoDownload)
     for (const char* version : {"12.05", "12.5", "12.04", "11.99", "12.04.9"}) {
         SCOPED_TRACE(version);
         prompter.reset();
-        server.serve(INFO_PATH, {200, releaseFile(version, setup.size(), key.sign(setup)), {}, false, false});
+        server.serve(INFO_PATH, {200, releaseFile(key, setup, version), {}, false, false});
         server.serve(SETUP_PATH, {200, setup, {}, false, false});
 
         EXPECT_EQ(runUpdate(settings()), WebUpdate::Outcome::NoUpdate);
@@ -265,8 +293,12 @@ TEST_F(WebUpdateFlow, EveryServerProblemEndsTheUpdateWithItsMessage)
         bool offered; // the newer version was offered before the problem
         QString message;
     };
-    const QByteArray signature = key.sign(setup);
+    const QByteArray info = releaseFile(key, setup);
     const qint64 size = setup.size();
+    Release shorter = Release::of(setup);
+    shorter.setupSize = size - 10;
+    Release tiny = Release::of(setup);
+    tiny.setupSize = 1000;
     const Case cases[] = {
         {"server unreachable",
          [](WebUpdateFlow&, net::UpdateSettings& s) { s.releaseInfoUrl.setPort(nettest::closedPort()); }, false,
@@ -290,52 +322,55 @@ TEST_F(WebUpdateFlow, EveryServerProblemEndsTheUpdateWithItsMessage)
          false, net::texts::invalidInformationFile()},
         {"setup missing on the server",
          [=](WebUpdateFlow& t, net::UpdateSettings&) {
-             t.server.serve(INFO_PATH, {200, releaseFile("12.06", size, signature), {}, false, false});
+             t.server.serve(INFO_PATH, {200, info, {}, false, false});
          },
          true, net::texts::fileLost(QStringLiteral("setup-12.06.bin"))},
         {"connection closed in the middle of the setup",
          [=](WebUpdateFlow& t, net::UpdateSettings&) {
-             t.server.serve(INFO_PATH, {200, releaseFile("12.06", size, signature), {}, false, false});
+             t.server.serve(INFO_PATH, {200, info, {}, false, false});
              t.server.serve(SETUP_PATH, {200, t.setup.left(100000), size, false, false});
          },
          true, net::texts::connectionLost()},
         {"setup download stalls",
          [=](WebUpdateFlow& t, net::UpdateSettings& s) {
-             t.server.serve(INFO_PATH, {200, releaseFile("12.06", size, signature), {}, false, false});
+             t.server.serve(INFO_PATH, {200, info, {}, false, false});
              t.server.serve(SETUP_PATH, {200, t.setup.left(100000), size, false, /*stallAfterBody=*/true});
              s.timeout = std::chrono::milliseconds(300);
          },
          true, net::texts::connectionLost()},
         {"setup shorter than announced",
          [=](WebUpdateFlow& t, net::UpdateSettings&) {
-             t.server.serve(INFO_PATH, {200, releaseFile("12.06", size, signature), {}, false, false});
+             t.server.serve(INFO_PATH, {200, info, {}, false, false});
              t.server.serve(SETUP_PATH, {200, t.setup.left(size - 1), {}, false, false});
          },
          true, net::texts::downloadIncomplete()},
         {"setup longer than announced",
          [=](WebUpdateFlow& t, net::UpdateSettings&) {
-             t.server.serve(INFO_PATH, {200, releaseFile("12.06", size - 10, signature), {}, false, false});
+             t.server.serve(INFO_PATH, {200, shorter.signedFile(t.key), {}, false, false});
              t.server.serve(SETUP_PATH, {200, t.setup, {}, false, false});
          },
          true, net::texts::downloadIncomplete()},
         {"setup longer than announced, without a length",
          [=](WebUpdateFlow& t, net::UpdateSettings&) {
-             t.server.serve(INFO_PATH, {200, releaseFile("12.06", 1000, signature), {}, false, false});
+             t.server.serve(INFO_PATH, {200, tiny.signedFile(t.key), {}, false, false});
              t.server.serve(SETUP_PATH, {200, t.setup, -1, false, false});
          },
          true, net::texts::downloadIncomplete()},
         {"setup above the size limit",
          [=](WebUpdateFlow& t, net::UpdateSettings& s) {
-             t.server.serve(INFO_PATH, {200, releaseFile("12.06", size, signature), {}, false, false});
+             t.server.serve(INFO_PATH, {200, info, {}, false, false});
              s.maxSetupSize = size - 1;
          },
          false, net::texts::invalidInformationFile()},
-        {"setup address not on the web",
+        {"server asks for a password",
+         [](WebUpdateFlow& t, net::UpdateSettings&) { serveUnauthorized(t.server, INFO_PATH); }, false,
+         net::texts::authenticationRequired(QStringLiteral("127.0.0.1"))},
+        {"server asks for a password for the setup",
          [=](WebUpdateFlow& t, net::UpdateSettings&) {
-             t.server.serve(INFO_PATH,
-                            {200, releaseFile("12.06", size, signature, "file:///bin/sh"), {}, false, false});
+             t.server.serve(INFO_PATH, {200, info, {}, false, false});
+             serveUnauthorized(t.server, SETUP_PATH);
          },
-         false, net::texts::invalidInformationFile()},
+         true, net::texts::authenticationRequired(QStringLiteral("127.0.0.1"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,7 +431,7 @@ TEST_F(WebUpdateFlow, ASetupThatCannotStartIsDeleted)
 
 TEST_F(WebUpdateFlow, ClosingDuringTheDownloadDeletesWhatWasDownloaded)
 {
-    server.serve(INFO_PATH, {200, releaseFile("12.06", setup.size(), key.sign(setup)), {}, false, false});
+    server.serve(INFO_PATH, {200, releaseFile(key, setup), {}, false, false});
     server.serve(SETUP_PATH, {200, setup.left(100000), setup.size(), false, /*stallAfterBody=*/true});
     prompter.queueAnswer(Prompter::Answer::Yes);
     auto update = std::make_unique<WebUpdate>(prompter, settings(), [this](const QString& p) { return recordRun(p); });

@@ -4,20 +4,103 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include "base/cp1252.h"
 #include "base/zip_archive.h"
+#include "store/ini_file.h"
 #include "support/temp_program_folder.h"
 #include "transmit/archive.h"
 
 using namespace transmit;
 
-TEST(TransmissionArchive, EnteIniCopyLeavesOutOnlyTheLoginPassword)
+namespace {
+
+/// Every entry of a settings file's bytes, as "SECTION/KEY=value" (section and key in
+/// capitals), read by the program's own reader.
+QStringList entriesOf(const QByteArray& bytes)
 {
-    const QByteArray ini = "[REGISTRAZIONE]\r\nINTERNALVERSION=2004567\r\n[LOGIN]\r\nPASSWORD=$argon2id$abc\r\n"
-                           "LAST_LOGIN=01/03/2017\r\n[ALTRO]\r\nPASSWORD=resta\r\n[ login ]\r\n password = x\r\n";
-    EXPECT_EQ(entitySettingsWithoutPassword(ini),
-              QByteArray("[REGISTRAZIONE]\r\nINTERNALVERSION=2004567\r\n[LOGIN]\r\nLAST_LOGIN=01/03/2017\r\n"
-                         "[ALTRO]\r\nPASSWORD=resta\r\n[ login ]\r\n"));
+    QStringList entries;
+    const QString text = QString::fromUtf8(bytes);
+    QString section;
+    for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed().toUpper();
+        } else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0) {
+            entries << section + QLatin1Char('/') + line.left(eq).trimmed().toUpper() + QLatin1Char('=') +
+                           line.mid(eq + 1).trimmed();
+        }
+    }
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+TEST(TransmissionArchive, EnteIniCopyLeavesOutOnlyTheLoginPasswordHoweverTheFileIsWritten)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QByteArray lf = "[REGISTRAZIONE]\nINTERNALVERSION=2004567\n[LOGIN]\nPASSWORD=$argon2id$segreto\n"
+                          "LAST_LOGIN=01/03/2017\nCONSERVA_PASSWORD=1\n[ENTEINI]\nENTE=COMUNE DI PROVA\n"
+                          "[ALTRO]\nPASSWORD=resta\n";
+    const QByteArray loginFirst = "[LOGIN]\nPASSWORD=$argon2id$segreto\nCONSERVA_PASSWORD=1\n[ENTEINI]\n"
+                                  "ENTE=COMUNE DI PROVA\n[ALTRO]\nPASSWORD=resta\n";
+    QByteArray crlf = lf;
+    crlf.replace("\n", "\r\n");
+    QByteArray cr = lf;
+    cr.replace('\n', '\r');
+    const Case cases[] = {
+        {"LF", lf},
+        {"CR LF", crlf},
+        {"CR only", cr},
+        {"byte-order mark before the login section", bom + loginFirst},
+        {"byte-order mark, CR only", bom + QByteArray(loginFirst).replace('\n', '\r')},
+        {"Windows-1252 accents", QByteArray(lf).replace("COMUNE DI PROVA", "COMUNIT\xC0 MONTANA DI FORL\xCC")},
+        {"byte-order mark and Windows-1252", bom + QByteArray(loginFirst).replace("COMUNE DI PROVA", "UNIT\xC0")},
+        {"blanks around the equals sign", QByteArray(crlf).replace("PASSWORD=$", "  password \t=  $")},
+        {"lower-case section", QByteArray(lf).replace("[LOGIN]", "[login]")},
+        {"blanks inside the brackets", QByteArray(crlf).replace("[LOGIN]", "[ Login ]")},
+        {"login section given twice", lf + "[Login]\nPassword=$argon2id$secondo\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray copy = entitySettingsWithoutPassword(c.bytes);
+        EXPECT_FALSE(copy.contains("segreto"));
+        EXPECT_FALSE(copy.contains("secondo"));
+        QStringList expected;
+        for (const QString& entry : entriesOf(base::decodeUtf8OrCp1252(QByteArrayView(c.bytes).startsWith(bom)
+                                                                            ? QByteArrayView(c.bytes).sliced(3)
+                                                                            : QByteArrayView(c.bytes))
+                                                  .toUtf8())) {
+            if (!entry.startsWith(QStringLiteral("LOGIN/PASSWORD=")))
+                expected << entry;
+        }
+        EXPECT_EQ(entriesOf(copy), expected);
+        EXPECT_TRUE(entriesOf(copy).contains(QStringLiteral("ALTRO/PASSWORD=resta")));
+        EXPECT_TRUE(entriesOf(copy).contains(QStringLiteral("LOGIN/CONSERVA_PASSWORD=1")));
+    }
+}
+
+TEST(TransmissionArchive, AnEnteIniTheProgramWroteIsCopiedAsOnDiskButThePassword)
+{
+    testsupport::TempProgramFolder tmp;
+    store::IniFile ini(tmp.path(QStringLiteral("Ente.ini")));
+    ini.setValue(QStringLiteral("REGISTRAZIONE"), QStringLiteral("INTERNALVERSION"), QStringLiteral("2004567"));
+    ini.setValue(QStringLiteral("LOGIN"), QStringLiteral("PASSWORD"), QStringLiteral("$argon2id$segreto"));
+    ini.setValue(QStringLiteral("LOGIN"), QStringLiteral("LAST_LOGIN"), QStringLiteral("01/03/2017"));
+    ini.setValue(QStringLiteral("ENTEINI"), QStringLiteral("ENTE"), QStringLiteral("COMUNITÀ MONTANA"));
+    ini.save();
+    const QByteArray onDisk = tmp.readFile(QStringLiteral("Ente.ini"));
+    QByteArray expected = onDisk;
+    expected.replace("PASSWORD=$argon2id$segreto\n", "");
+    ASSERT_NE(expected, onDisk);
+    EXPECT_EQ(entitySettingsWithoutPassword(onDisk), expected);
 }
 
 TEST(TransmissionArchive, FileListOrderAndMasks)
@@ -52,7 +135,10 @@ TEST(TransmissionArchive, StoresBareNamesCompressedAndTheFilteredEnteIni)
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].name, QStringLiteral("Tab1.vts"));
     EXPECT_EQ(entries[1].name, QStringLiteral("Ente.ini"));
-    EXPECT_EQ(entries[1].data, QByteArray("[LOGIN]\nCONSERVA_PASSWORD=1\n[ENTEINI]\nENTE=ROMA\n"));
+    EXPECT_EQ(entries[1].data, entitySettingsWithoutPassword(ente));
+    EXPECT_FALSE(entries[1].data.contains("segreto"));
+    EXPECT_TRUE(entries[1].data.contains("CONSERVA_PASSWORD=1"));
+    EXPECT_TRUE(entries[1].data.contains("ENTE=ROMA"));
 
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
@@ -325,12 +326,22 @@ std::optional<double> MainWindow::runCalculator()
     return CalculatorDialog::run(this);
 }
 
+void MainWindow::setCommandsEnabled(bool enabled)
+{
+    menuBar()->setEnabled(enabled);
+    m_toolBar->setEnabled(enabled);
+    m_splitter->setEnabled(enabled);
+}
+
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // Nothing of the window answers before the login has succeeded.
+    if (m_startup)
+        setCommandsEnabled(false);
     // The window paints first; the start-up questions come on top of it.
     QTimer::singleShot(0, this, &MainWindow::runFirstShow);
 }
@@ -349,16 +360,21 @@ void MainWindow::runFirstShow()
     m_startup->firstShow(*m_logic, *this);
     activateWindow();
     m_startup->activated(*m_logic, *this);
+    setCommandsEnabled(m_startup->loggedIn());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_logic->closeRequested()) {
+    const bool close = m_startup ? m_startup->closeRequested(*m_logic) : m_logic->closeRequested();
+    if (!close) {
         event->ignore();
         return;
     }
     m_help->close();
     event->accept();
+    // Without a login the program ends here, whatever other window may still be open.
+    if (m_logic->endingWithoutLogin())
+        QCoreApplication::exit(0);
 }
 
 void MainWindow::openCircular(const QString& fileName)

@@ -95,6 +95,7 @@ private:
     void buildMenus();
     void buildStatusBar();
     void setIndexHidden(bool hidden);
+    void setCommandsEnabled(bool enabled);
     void runFirstShow();
     void openCircular(const QString& fileName);
     void showManual();
