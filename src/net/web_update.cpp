@@ -1,6 +1,7 @@
 #include "net/web_update.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -233,8 +234,13 @@ bool WebUpdate::prepareDownloadFile(const QUrl& setupUrl)
         return false;
     dir.setAutoRemove(false);
     m_downloadDir = dir.path();
-    m_download.setFileName(QDir(m_downloadDir).filePath(downloadName(setupUrl)));
-    return m_download.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    m_downloadPath = QDir(m_downloadDir).filePath(downloadName(setupUrl));
+    try {
+        m_download = std::make_unique<base::SafeFile>(m_downloadPath, base::FileAccess::Private);
+    } catch (const base::Error&) {
+        return false;
+    }
+    return true;
 }
 
 void WebUpdate::setupDataArrived()
@@ -247,7 +253,15 @@ void WebUpdate::setupDataArrived()
         m_reply->abort();
         return;
     }
-    if (m_download.write(chunk) != chunk.size()) {
+    bool written = m_download != nullptr;
+    if (written) {
+        try {
+            m_download->write(chunk);
+        } catch (const base::Error&) {
+            written = false;
+        }
+    }
+    if (!written) {
         m_stop = Stop::NotSaved;
         m_reply->abort();
         return;
@@ -266,10 +280,19 @@ void WebUpdate::setupArrived()
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
-    const bool flushed = m_download.flush();
-    m_download.close();
-    const bool complete = m_stop == Stop::None && flushed && reply->error() == QNetworkReply::NoError &&
-                          !(m_httpLength >= 0 && m_received < m_httpLength) && m_received == m_release.setupSize;
+    const bool received = m_stop == Stop::None && reply->error() == QNetworkReply::NoError &&
+                          !(m_httpLength >= 0 && m_received < m_httpLength) &&
+                          m_received == m_release.setupSize;
+    bool flushed = m_download != nullptr;
+    if (received && flushed) {
+        try {
+            m_download->commit();
+        } catch (const base::Error&) {
+            flushed = false;
+        }
+    }
+    m_download.reset();
+    const bool complete = received && flushed;
     if (complete) {
         runVerifiedSetup();
         return;
@@ -304,7 +327,7 @@ void WebUpdate::setupArrived()
 
 void WebUpdate::runVerifiedSetup()
 {
-    const QString path = m_download.fileName();
+    const QString path = m_downloadPath;
     if (!verifyFileSignature(path, m_release.signature, m_publicKey)) {
         removeDownload();
         m_prompter.message(texts::badSignature(), base::Prompter::Icon::Error, texts::updateCaption());
@@ -357,8 +380,7 @@ void WebUpdate::discardReply()
 
 void WebUpdate::removeDownload()
 {
-    if (m_download.isOpen())
-        m_download.close();
+    m_download.reset();
     if (m_downloadDir.isEmpty())
         return;
     QDir(m_downloadDir).removeRecursively();

@@ -5,11 +5,12 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "base/cp1252.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 
 namespace store {
 
@@ -53,19 +54,13 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     m_impl->ini.SetValue(s.constData(), k.constData(), v.constData());
 }
 
-void IniFile::save() const
+void IniFile::save(base::FileAccess access) const
 {
-    const QString failure = QStringLiteral("Unable to write to ") + m_path;
     std::string text;
     if (m_impl->ini.Save(text) < 0)
-        throw base::Error(failure);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw base::Error(failure);
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-        throw base::Error(failure);
-    if (!file.commit())
-        throw base::Error(failure);
+        throw base::Error(QStringLiteral("Impossibile salvare il file %1: memoria insufficiente")
+                              .arg(QDir::toNativeSeparators(m_path)));
+    base::writeFileAtomically(m_path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), access);
 }
 
 } // namespace store

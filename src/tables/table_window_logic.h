@@ -168,7 +168,6 @@ private:
     void reloadAfterDiscard();
     /// Carries, table, copies; shows the save failure message and returns false on error.
     bool writeTable();
-    void writeBackupCopy(const QString &folderName);
     bool closeWindow(Origin origin);
     void editNote(const NoteArea &area);
     void storeContractNote(const QString &key, const QString &text);
