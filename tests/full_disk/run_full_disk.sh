@@ -26,7 +26,7 @@ for tool in "$cli" "$make_dataset"; do
 done
 
 DISK_KB=8192
-LEVELS_KB=(1024 256 64 16 4 0)
+LEVELS_KB=(3072 1024 256 64 16 4 0)
 
 work="$(mktemp -d)"
 disk="$work/disk"
@@ -63,7 +63,7 @@ run_writer() {
     STATUS[$name]=$status
     if [ "$status" -eq 2 ]; then
         [ -s "$err" ] || fail "$name: stato 2 senza messaggio"
-        MESSAGES[$name]="$(head -n 1 "$err")"
+        MESSAGES[$name]="$(tail -n 1 "$err")"
     elif [ "$status" -ne 0 ]; then
         fail "$name: stato $status ($(head -c 300 "$err"))"
     fi
