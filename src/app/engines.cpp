@@ -3,6 +3,7 @@
 #include "app/shell_texts.h"
 #include "grid/workbook_cell_source.h"
 #include "store/entity_code.h"
+#include "store/entity_settings.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ TransmissionEngine::TransmissionEngine(store::SurveyState& state, const base::Pr
                     &m_tables,
                     std::move(progressRange),
                     std::move(progress),
+                    [&state, folder] { store::SaveEntitySettings(state, folder); },
                 })
 {
 }

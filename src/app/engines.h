@@ -21,7 +21,8 @@ std::unique_ptr<checks::CheckRunner> makeCheckRunner(const store::SurveyState& s
                                                      checks::FindingsView view);
 
 /// The transmission builder over the program folder's saved workbooks, the institutions
-/// table and the flags of the last check run.
+/// table and the flags of the last check run. Ente.ini is saved once the entity code is
+/// confirmed, before the transmission files are written.
 class TransmissionEngine
 {
 public:

@@ -179,7 +179,10 @@ int FileFaults::check(FileStep step)
     return 0;
 }
 
-void syncFolder(const QString& dir)
+namespace {
+
+/// Syncs a folder; returns the errno of a failure, or 0.
+int syncFolderError(const QString& dir)
 {
     const QByteArray name = QFile::encodeName(dir);
     int fd = -1;
@@ -194,7 +197,14 @@ void syncFolder(const QString& dir)
             error = 0;
         ::close(fd);
     }
-    if (error)
+    return error;
+}
+
+} // namespace
+
+void syncFolder(const QString& dir)
+{
+    if (const int error = syncFolderError(dir))
         fail(dir, error);
 }
 
@@ -300,7 +310,9 @@ void SafeFile::finish(bool written)
     if (error)
         fail(m_path, error);
     m_committed = true;
-    syncFolder(QFileInfo(m_path).absolutePath());
+    // The message names the file whose rename may not survive a power cut, not its folder.
+    if (const int folderError = syncFolderError(QFileInfo(m_path).absolutePath()))
+        fail(m_path, folderError);
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes, FileAccess access)

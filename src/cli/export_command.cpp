@@ -4,7 +4,6 @@
 #include "cli/cli_app.h"
 #include "cli/cli_prompter.h"
 #include "cli/session.h"
-#include "store/entity_settings.h"
 
 namespace cli {
 
@@ -55,11 +54,11 @@ int runExport(CommandContext& ctx)
 
     app::TransmissionEngine engine(session.state(), ctx.folder, session.installation(), session.reference(), *checks,
                                    prompter);
-    const bool built = engine.builder().build(account, report);
-    // The confirmed code is kept, as the window program keeps it until Ente.ini is next written.
-    store::SaveEntitySettings(session.state(), ctx.folder);
-    if (!built)
-        return EXIT_FINDINGS;
+    // The builder saves Ente.ini with the confirmed code before it writes the files.
+    if (!engine.builder().build(account, report))
+        return engine.builder().lastOutcome() == transmit::TransmissionBuilder::Outcome::Failed
+                   ? EXIT_ERROR
+                   : EXIT_FINDINGS;
     const transmit::TransmissionPaths& paths = *engine.builder().lastPaths();
     if (account)
         ctx.out << paths.accountFile << '\n';

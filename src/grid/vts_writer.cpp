@@ -1,11 +1,10 @@
 #include "grid/vts_writer.h"
 
-#include <QDir>
-#include <QSaveFile>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "base/safe_file.h"
 #include "grid/vts_schema.h"
 #include "grid/workbook_error.h"
 
@@ -236,14 +235,11 @@ QByteArray serializeVts(const WorkbookData& data)
 void writeVtsFile(const WorkbookData& data, const QString& path)
 {
     const QByteArray bytes = serializeVts(data);
-    const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw WorkbookError(
-            QStringLiteral("Impossibile salvare il file %1: %2").arg(shown, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw WorkbookError(
-            QStringLiteral("Impossibile salvare il file %1: %2").arg(shown, file.errorString()));
+    try {
+        base::writeFileAtomically(path, bytes, base::FileAccess::Shared);
+    } catch (const base::Error& e) {
+        throw WorkbookError(e.userText());
+    }
 }
 
 } // namespace grid

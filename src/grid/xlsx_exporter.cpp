@@ -2,20 +2,38 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include <xlsxwriter.h>
 
+#include "base/safe_file.h"
 #include "grid/workbook_error.h"
 
 namespace grid {
 
 namespace {
+
+/// Why libxlsxwriter could not finish the file, in the user's words.
+QString xlsxErrorText(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("memoria insufficiente");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("il file non si può creare");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("i file temporanei non si possono scrivere o rileggere");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("errore di scrittura (il disco potrebbe essere pieno)");
+    default:
+        return QStringLiteral("errore %1 della libreria dei fogli di calcolo").arg(static_cast<int>(error));
+    }
+}
 
 uint8_t borderOf(LineStyle line)
 {
@@ -258,33 +276,26 @@ void writeSheet(lxw_workbook* book, lxw_worksheet* ws, const WorkbookData& data)
 void exportXlsx(const WorkbookData& data, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo target(path);
-    // libxlsxwriter writes the file itself: it writes a temporary file beside the target,
-    // which replaces the target only once it is complete.
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temp.open())
-        throw WorkbookError(
-            QStringLiteral("Impossibile salvare il file %1: %2").arg(shown, temp.errorString()));
-    const QString tempPath = temp.fileName();
-    temp.close();
-
-    lxw_workbook* book = workbook_new(QFile::encodeName(tempPath).constData());
-    if (!book)
-        throw WorkbookError(QStringLiteral("Impossibile salvare il file %1.").arg(shown));
-    lxw_worksheet* ws = workbook_add_worksheet(book, "Foglio1");
-    if (ws)
-        writeSheet(book, ws, data);
-    const lxw_error closed = workbook_close(book);
-    if (!ws || closed != LXW_NO_ERROR)
-        throw WorkbookError(QStringLiteral("Impossibile salvare il file %1: %2")
-                                .arg(shown, QString::fromUtf8(lxw_strerror(closed))));
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(tempPath.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
-    if (error)
-        throw WorkbookError(QStringLiteral("Impossibile salvare il file %1: %2")
-                                .arg(shown, QString::fromStdString(error.message())));
-    temp.setAutoRemove(false);
+    try {
+        // libxlsxwriter writes the file by name: it writes the temporary file of a
+        // SafeFile, which replaces the target only once it is complete on disk.
+        base::SafeFile file(path, base::FileAccess::Shared);
+        lxw_workbook* book = workbook_new(QFile::encodeName(file.temporaryPath()).constData());
+        if (!book)
+            throw WorkbookError(QStringLiteral("Impossibile salvare il file %1.").arg(shown));
+        lxw_worksheet* ws = workbook_add_worksheet(book, "Foglio1");
+        if (ws)
+            writeSheet(book, ws, data);
+        const lxw_error closed = workbook_close(book);
+        if (!ws || closed != LXW_NO_ERROR)
+            throw WorkbookError(
+                QStringLiteral("Impossibile salvare il file %1: %2").arg(shown, xlsxErrorText(closed)));
+        file.commitWritten();
+    } catch (const WorkbookError&) {
+        throw;
+    } catch (const base::Error& e) {
+        throw WorkbookError(e.userText());
+    }
 }
 
 } // namespace grid

@@ -1,6 +1,7 @@
 #include "net/web_update.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -253,8 +254,13 @@ bool WebUpdate::prepareDownloadFile(const QUrl& setupUrl)
         return false;
     dir.setAutoRemove(false);
     m_downloadDir = dir.path();
-    m_download.setFileName(QDir(m_downloadDir).filePath(downloadName(setupUrl)));
-    return m_download.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    m_downloadPath = QDir(m_downloadDir).filePath(downloadName(setupUrl));
+    try {
+        m_download = std::make_unique<base::SafeFile>(m_downloadPath, base::FileAccess::Private);
+    } catch (const base::Error&) {
+        return false;
+    }
+    return true;
 }
 
 void WebUpdate::setupDataArrived()
@@ -267,7 +273,15 @@ void WebUpdate::setupDataArrived()
         m_reply->abort();
         return;
     }
-    if (m_download.write(chunk) != chunk.size()) {
+    bool written = m_download != nullptr;
+    if (written) {
+        try {
+            m_download->write(chunk);
+        } catch (const base::Error&) {
+            written = false;
+        }
+    }
+    if (!written) {
         m_stop = Stop::NotSaved;
         m_reply->abort();
         return;
@@ -286,10 +300,19 @@ void WebUpdate::setupArrived()
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
-    const bool flushed = m_download.flush();
-    m_download.close();
-    const bool complete = m_stop == Stop::None && flushed && reply->error() == QNetworkReply::NoError &&
-                          !(m_httpLength >= 0 && m_received < m_httpLength) && m_received == m_release.setupSize;
+    const bool received = m_stop == Stop::None && reply->error() == QNetworkReply::NoError &&
+                          !(m_httpLength >= 0 && m_received < m_httpLength) &&
+                          m_received == m_release.setupSize;
+    bool flushed = m_download != nullptr;
+    if (received && flushed) {
+        try {
+            m_download->commit();
+        } catch (const base::Error&) {
+            flushed = false;
+        }
+    }
+    m_download.reset();
+    const bool complete = received && flushed;
     if (complete) {
         runVerifiedSetup();
         return;
@@ -327,7 +350,7 @@ void WebUpdate::setupArrived()
 
 void WebUpdate::runVerifiedSetup()
 {
-    const QString path = m_download.fileName();
+    const QString path = m_downloadPath;
     // The file on disk, which is what will run, must be the one the signed information names.
     const std::optional<QByteArray> digest = fileSha256(path);
     if (!digest || *digest != m_release.setupSha256 || QFileInfo(path).size() != m_release.setupSize) {
@@ -382,8 +405,7 @@ void WebUpdate::discardReply()
 
 void WebUpdate::removeDownload()
 {
-    if (m_download.isOpen())
-        m_download.close();
+    m_download.reset();
     if (m_downloadDir.isEmpty())
         return;
     QDir(m_downloadDir).removeRecursively();

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include <QByteArray>
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include "base/prompter.h"
+#include "base/safe_file.h"
 #include "net/release_info.h"
 #include "net/update_settings.h"
 
@@ -87,7 +87,9 @@ private:
     QByteArray m_releaseBytes;
     ReleaseInfo m_release;
     QString m_downloadDir;
-    QFile m_download;
+    QString m_downloadPath;
+    /// The setup being received; it takes its name only once whole and synced.
+    std::unique_ptr<base::SafeFile> m_download;
     qint64 m_received = 0;
     qint64 m_httpLength = -1; // the Content-Length of the setup's answer, -1 for none
     int m_percent = 0;

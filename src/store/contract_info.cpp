@@ -42,7 +42,7 @@ void SaveContractInfo(const SurveyState& state, const base::ProgramFolder& folde
         if (key.file == SettingsFile::Contract)
             ini.setValue(key.section, key.name, state.storedText(key));
     }
-    ini.save();
+    ini.save(base::FileAccess::Shared);
 }
 
 } // namespace store

@@ -14,8 +14,8 @@ inline QString contractInfoFileName() { return QStringLiteral("SI2.ini"); }
 void LoadContractInfo(SurveyState& state, const base::ProgramFolder& folder);
 
 /// Writes every key of SI2.ini from the state, keeping whatever else the file holds.
-/// Atomic: on failure the old file stays whole and base::Error("Unable to write to
-/// <path>") is thrown.
+/// Atomic, following the umask: on failure the old file stays whole and base::Error
+/// ("Impossibile salvare il file <path>: <cause>") is thrown.
 void SaveContractInfo(const SurveyState& state, const base::ProgramFolder& folder);
 
 } // namespace store

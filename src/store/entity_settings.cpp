@@ -38,7 +38,7 @@ void LoadEntitySettings(SurveyState& state, const base::ProgramFolder& folder,
         ini.setValue(LOGIN, QStringLiteral("LAST_LOGIN"), base::formatDate(today));
         ini.setValue(LOGIN, QStringLiteral("CONSERVA_PASSWORD"), QStringLiteral("1"));
         try {
-            ini.save();
+            ini.save(base::FileAccess::Private);
         } catch (const base::Error& e) {
             firstRunFailure = e;
         }
@@ -69,7 +69,7 @@ void SaveEntitySettings(const SurveyState& state, const base::ProgramFolder& fol
         else
             ini.setValue(key.section, key.name, state.storedText(key));
     }
-    ini.save();
+    ini.save(base::FileAccess::Private);
 }
 
 } // namespace store

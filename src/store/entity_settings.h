@@ -22,8 +22,9 @@ void LoadEntitySettings(SurveyState& state, const base::ProgramFolder& folder,
 
 /// Writes every key of Ente.ini but INTERNALVERSION, section by section in the program's
 /// order, keeping whatever else the file holds. LAST_LOGIN receives `today`; the SPOT
-/// DATE with no date is written as the day zero. Atomic: on failure the old file stays
-/// whole and base::Error("Unable to write to <path>") is thrown.
+/// DATE with no date is written as the day zero. The file holds the password hash, so it
+/// is the owner's alone (0600). Atomic: on failure the old file stays whole and
+/// base::Error("Impossibile salvare il file <path>: <cause>") is thrown.
 void SaveEntitySettings(const SurveyState& state, const base::ProgramFolder& folder,
                         const QDate& today = QDate::currentDate());
 

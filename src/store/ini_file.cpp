@@ -5,11 +5,12 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "base/cp1252.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 
 namespace store {
 
@@ -82,23 +83,14 @@ QByteArray IniFile::toBytes() const
 {
     std::string text;
     if (m_impl->ini.Save(text) < 0)
-        throw base::Error(QStringLiteral("Unable to write to ") + m_path);
+        throw base::Error(QStringLiteral("Impossibile salvare il file %1: memoria insufficiente")
+                              .arg(QDir::toNativeSeparators(m_path)));
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void IniFile::save() const
+void IniFile::save(base::FileAccess access) const
 {
-    const QString failure = QStringLiteral("Unable to write to ") + m_path;
-    std::string text;
-    if (m_impl->ini.Save(text) < 0)
-        throw base::Error(failure);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw base::Error(failure);
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-        throw base::Error(failure);
-    if (!file.commit())
-        throw base::Error(failure);
+    base::writeFileAtomically(m_path, toBytes(), access);
 }
 
 } // namespace store

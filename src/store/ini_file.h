@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "base/safe_file.h"
+
 namespace store {
 
 /// A Windows-style settings file: sections of key=value lines. Keys are found without
@@ -38,9 +40,10 @@ public:
     /// The whole file as save() writes it (UTF-8), without writing anything.
     QByteArray toBytes() const;
 
-    /// Writes the whole file atomically: the old file stays whole when the write fails.
-    /// Throws base::Error("Unable to write to <path>").
-    void save() const;
+    /// Writes the whole file atomically with the given access (Private for a file that
+    /// holds a password hash): the old file stays whole when the write fails. Throws
+    /// base::Error("Impossibile salvare il file <path>: <cause>").
+    void save(base::FileAccess access) const;
 
 private:
     void load(const QByteArray& content);

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <xlsxwriter.h>
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "base/error.h"
-#include "store/file_replace.h"
+#include "base/safe_file.h"
 
 namespace store {
 
@@ -29,10 +28,7 @@ void InstitutionListWriter::write(const QList<InstitutionRecord>& rows, const QS
     const QFileInfo info(target);
     const QString failure = QStringLiteral("Impossibile scrivere il file ") + info.fileName() +
                             QStringLiteral(" nella cartella ") + info.absolutePath() + QLatin1Char('.');
-    QTemporaryFile temporary(QDir(info.absolutePath()).filePath(info.fileName() + QStringLiteral(".XXXXXX.tmp")));
-    if (!temporary.open())
-        throw base::Error(failure);
-    temporary.close();
+    base::SafeFile file(target, base::FileAccess::Shared);
 
     QList<InstitutionRecord> sorted = rows;
     std::stable_sort(sorted.begin(), sorted.end(), [](const InstitutionRecord& a, const InstitutionRecord& b) {
@@ -40,7 +36,7 @@ void InstitutionListWriter::write(const QList<InstitutionRecord>& rows, const QS
         return byName != 0 ? byName < 0 : a.cadastralCode < b.cadastralCode;
     });
 
-    const QByteArray path = utf8(temporary.fileName());
+    const QByteArray path = QFile::encodeName(file.temporaryPath());
     lxw_workbook* workbook = workbook_new(path.constData());
     if (!workbook)
         throw base::Error(failure);
@@ -78,8 +74,7 @@ void InstitutionListWriter::write(const QList<InstitutionRecord>& rows, const QS
 
     if (workbook_close(workbook) != LXW_NO_ERROR)
         throw base::Error(failure);
-    replaceFile(temporary.fileName(), target);
-    temporary.setAutoRemove(false);
+    file.commitWritten();
 }
 
 } // namespace store

@@ -17,7 +17,6 @@ set(CA_STORE_REFERENCE_SOURCES
     reference_row.h reference_row.cpp
     reference_db.h reference_db.cpp
     reference_csv.h reference_csv.cpp
-    file_replace.h file_replace.cpp
     reference_table_writer.h reference_table_writer.cpp
     institution_list_writer.h institution_list_writer.cpp
     institutions_import.h institutions_import.cpp

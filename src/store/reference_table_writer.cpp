@@ -2,12 +2,10 @@
 
 #include <functional>
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "base/error.h"
-#include "store/file_replace.h"
+#include "base/safe_file.h"
 #include "store/reference_schema.h"
 #include "store/sqlite_connection.h"
 #include "store/sqlite_statement.h"
@@ -20,26 +18,20 @@ namespace {
 constexpr int LAYOUT_VERSION = 1;
 
 /// Creates the database in a temporary file of the target's folder with `fill`, then
-/// renames it over the target.
+/// puts it in the target's place.
 void buildAndReplace(const QString& target, const std::function<void(SqliteConnection&)>& fill)
 {
-    const QFileInfo info(target);
-    QTemporaryFile temporary(QDir(info.absolutePath()).filePath(info.fileName() + QStringLiteral(".XXXXXX.tmp")));
-    if (!temporary.open())
-        throw base::Error(QStringLiteral("Impossibile creare il file ") + info.fileName() +
-                          QStringLiteral(" nella cartella ") + info.absolutePath() +
-                          QStringLiteral(": la cartella non è scrivibile."));
-    temporary.close();
+    base::SafeFile file(target, base::FileAccess::Shared);
     {
-        SqliteConnection db = SqliteConnection::openForWriting(temporary.fileName(), info.fileName());
+        SqliteConnection db =
+            SqliteConnection::openForWriting(file.temporaryPath(), QFileInfo(target).fileName());
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(LAYOUT_VERSION));
         db.exec(QStringLiteral("BEGIN"));
         fill(db);
         db.exec(QStringLiteral("COMMIT"));
         db.close();
     }
-    replaceFile(temporary.fileName(), target);
-    temporary.setAutoRemove(false);
+    file.commitWritten();
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "base/error.h"
+#include "base/safe_file.h"
 
 namespace tables {
 
@@ -50,11 +52,18 @@ bool TableRecovery::recover(const std::vector<int>& ticked)
                            Icon::Information);
         return false;
     }
-    // The table is replaced atomically: a failed copy leaves the current file as it was.
+    // The table is replaced atomically: a failed read or write leaves the current file as it was.
     QFile source(copy);
-    QSaveFile target(m_folder.path(name));
-    const bool ok = source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly) &&
-                    target.write(source.readAll()) == source.size() && target.commit();
+    bool ok = source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = ok ? source.readAll() : QByteArray();
+    ok = ok && source.error() == QFileDevice::NoError;
+    if (ok) {
+        try {
+            base::writeFileAtomically(m_folder.path(name), bytes, base::FileAccess::Shared);
+        } catch (const base::Error&) {
+            ok = false;
+        }
+    }
     if (!ok) {
         m_prompter.message(QStringLiteral("Problemi nell'operazione di ripristino."), Icon::Error);
         return false;

@@ -1,12 +1,12 @@
 #include "tables/table_window_logic.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "base/error.h"
 #include "base/italian.h"
+#include "base/safe_file.h"
+#include "grid/vts_writer.h"
 #include "store/contract_info.h"
 #include "store/entity_code.h"
 #include "tables/note_areas.h"
@@ -166,30 +166,23 @@ void TableWindowLogic::reloadAfterDiscard()
 
 // ---- Saving ---------------------------------------------------------------------------
 
-void TableWindowLogic::writeBackupCopy(const QString &folderName)
-{
-    // Best effort: a copy that cannot be written is not reported, the table itself is saved.
-    QFile saved(m_folder.path(m_table.fileName));
-    if (!saved.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = saved.readAll();
-    QSaveFile copy(m_folder.path(folderName + QLatin1Char('/') + m_table.fileName));
-    if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size())
-        copy.commit();
-}
-
 bool TableWindowLogic::writeTable()
 {
     try {
         m_checks.runClosingCarries(m_tag, m_sheet);
-        m_sheet.WriteWorkbook(m_folder.path(m_table.fileName), grid::FILE_TYPE_VTS);
+        // The table and its two copies come from the same bytes: a copy is never read back
+        // from the file just written, which a failing disk may have left different.
+        const QByteArray bytes = grid::serializeVts(m_sheet.data());
+        base::writeFileAtomically(m_folder.path(m_table.fileName), bytes, base::FileAccess::Shared);
         for (const char *folder : BACKUP_FOLDERS) {
             const QString name = QString::fromLatin1(folder);
             if (!QDir(m_folder.dir()).mkpath(name))
                 throw base::Error(texts::backupFolderFailed(name));
         }
         for (const char *folder : BACKUP_FOLDERS)
-            writeBackupCopy(QString::fromLatin1(folder));
+            base::writeFileAtomically(
+                m_folder.path(QString::fromLatin1(folder) + QLatin1Char('/') + m_table.fileName), bytes,
+                base::FileAccess::Shared);
     } catch (const std::exception &) {
         m_prompter.message(texts::saveFailed(), Icon::Error);
         return false;

@@ -169,7 +169,6 @@ private:
     void reloadAfterDiscard();
     /// Carries, table, copies; shows the save failure message and returns false on error.
     bool writeTable();
-    void writeBackupCopy(const QString &folderName);
     bool closeWindow(Origin origin);
     void editNote(const NoteArea &area, const QString &typed = {});
     void storeContractNote(const QString &key, const QString &text);

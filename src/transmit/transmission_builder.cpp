@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QFile>
 
 #include "base/cp1252.h"
 #include "base/error.h"
 #include "base/italian.h"
+#include "base/safe_file.h"
 #include "forms/info_checks.h"
 #include "store/global.h"
 #include "transmit/archive.h"
@@ -21,34 +21,31 @@ const QString STOPPED = QStringLiteral("Creazione file interrotta. Rimuovere il 
 const QString UNKNOWN_ERROR = QStringLiteral("Creazione file interrotta a causa di un errore sconosciuto.");
 const char* const VERSION_TEXT = "12.05";
 
-/// A transmission text file: Windows-1252, every line ended by CR LF, written as it
-/// goes (a stopped build leaves what was written, without "END").
+/// A transmission text file: Windows-1252, every line ended by CR LF, written to a
+/// temporary file that takes the file's place at close(). A build stopped by a writer
+/// closes its files, so they stay as written so far (without "END"); a build stopped by
+/// an error leaves the files of an earlier build as they were.
 class TextFile : public LineSink
 {
 public:
     explicit TextFile(const QString& path)
-        : m_file(path)
+        : m_file(path, base::FileAccess::Shared)
     {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw base::Error(QStringLiteral("Impossibile creare il file ") + path);
     }
 
-    void writeLine(const QString& line) override
-    {
-        const QByteArray bytes = base::encodeCp1252(line) + "\r\n";
-        if (m_file.write(bytes) != bytes.size())
-            throw base::Error(QStringLiteral("Impossibile scrivere il file ") + m_file.fileName());
-    }
+    void writeLine(const QString& line) override { m_file.write(base::encodeCp1252(line) + "\r\n"); }
 
     void close()
     {
-        if (m_file.isOpen() && !m_file.flush())
-            throw base::Error(QStringLiteral("Impossibile scrivere il file ") + m_file.fileName());
-        m_file.close();
+        if (m_closed)
+            return;
+        m_closed = true;
+        m_file.commit();
     }
 
 private:
-    QFile m_file;
+    base::SafeFile m_file;
+    bool m_closed = false;
 };
 
 /// Account sections in their order; 15 has two writers under one header.
@@ -132,6 +129,7 @@ bool TransmissionBuilder::checkBeforeWriting(bool exportAccount, bool exportRepo
 
 bool TransmissionBuilder::build(bool exportAccount, bool exportReport, const QDate& today)
 {
+    m_outcome = Outcome::Refused;
     if (!checkBeforeWriting(exportAccount, exportReport))
         return false;
 
@@ -159,6 +157,17 @@ bool TransmissionBuilder::build(bool exportAccount, bool exportReport, const QDa
                        base::Prompter::Icon::Question, {base::Prompter::Answer::Yes, base::Prompter::Answer::No},
                        base::Prompter::Answer::Yes) != base::Prompter::Answer::Yes)
         return false;
+    // The confirmed code is on disk before the transmission files are: a build that then
+    // fails has nothing left to write to the settings.
+    if (m_services.saveSettings) {
+        try {
+            m_services.saveSettings();
+        } catch (const base::Error& e) {
+            m_prompter.message(e.userText(), base::Prompter::Icon::Error);
+            m_outcome = Outcome::Failed;
+            return false;
+        }
+    }
 
     const QString stem = QStringLiteral("Export_") + code + QLatin1Char('_') + base::formatFileNameDate(today);
     m_paths = TransmissionPaths{m_folder.path(stem + QStringLiteral(".txt")),
@@ -173,6 +182,7 @@ bool TransmissionBuilder::build(bool exportAccount, bool exportReport, const QDa
     } catch (const std::exception&) {
         m_prompter.message(UNKNOWN_ERROR);
         progress(0);
+        m_outcome = Outcome::Failed;
         return false;
     }
 }
@@ -258,8 +268,10 @@ bool TransmissionBuilder::writeFiles(bool exportAccount, bool exportReport, cons
     progress(0);
     if (stored < 1) {
         m_prompter.message(QStringLiteral("Errore nella Creazione del file"));
+        m_outcome = Outcome::Failed;
         return false;
     }
+    m_outcome = Outcome::Built;
     m_prompter.message(QStringLiteral("Creazione file terminata con successo."));
     return true;
 }

@@ -41,6 +41,9 @@ struct BuilderServices
     /// Progress bar: range and position.
     std::function<void(int maximum)> progressRange;
     std::function<void(int position)> progress;
+    /// Writes Ente.ini (with the code just confirmed) before the transmission files are
+    /// written; throws base::Error, which stops the build with its message.
+    std::function<void()> saveSettings;
 };
 
 /// The three paths of a build, composed once the entity code is confirmed.
@@ -63,6 +66,12 @@ public:
     /// Dati della Relazione"). Returns true when the archive was written.
     bool build(bool exportAccount, bool exportReport, const QDate& today = QDate::currentDate());
 
+    /// How the last build() ended: the archive was written; it stopped on a check, an
+    /// answer or a writer's refusal; or it stopped on an error (a file that could not be
+    /// written, an unexpected failure).
+    enum class Outcome { Built, Refused, Failed };
+    Outcome lastOutcome() const { return m_outcome; }
+
     /// The paths of the last build that got past the entity confirmation (empty before).
     const std::optional<TransmissionPaths>& lastPaths() const { return m_paths; }
 
@@ -82,6 +91,7 @@ private:
     base::Prompter& m_prompter;
     BuilderServices m_services;
     std::optional<TransmissionPaths> m_paths;
+    Outcome m_outcome = Outcome::Refused;
 };
 
 } // namespace transmit

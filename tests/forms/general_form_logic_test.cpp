@@ -312,7 +312,8 @@ TEST_F(GeneralForm, AFailedWriteKeepsTheFormModified)
     setText("TIPOENTE", QStringLiteral("0"));
     logic.open();
     logic.setText(QStringLiteral("ENTE"), QStringLiteral("X"));
-    const QString expected = QStringLiteral("Unable to write to ") + folder.path(QStringLiteral("Ente.ini"));
+    const QString expected = QStringLiteral("Impossibile salvare il file ") +
+                             folder.path(QStringLiteral("Ente.ini")) + QStringLiteral(": accesso negato");
     const bool refused = testsupport::runWithUnwritableFolder(folder.folder().dir(), [&] {
         const bool saved = logic.save();
         return !saved && logic.isModified() && messages() == QStringList{expected} && prompter.busyDepth() == 0;

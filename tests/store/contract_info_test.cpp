@@ -113,7 +113,8 @@ TEST_F(ContractInfo, FailedSaveReportsThePathAndLeavesTheOldFileWhole)
     const QString before = file();
     s.setInteger(QStringLiteral("zCoCoCo1"), 9);
 
-    const QString expected = QStringLiteral("Unable to write to ") + folder.path(QStringLiteral("SI2.ini"));
+    const QString expected = QStringLiteral("Impossibile salvare il file ") +
+                             folder.path(QStringLiteral("SI2.ini")) + QStringLiteral(": accesso negato");
     const bool refused = testsupport::runWithUnwritableFolder(folder.folder().dir(), [&] {
         try {
             SaveContractInfo(s, folder.folder());

@@ -152,7 +152,8 @@ TEST_F(EntitySettings, FailedSaveLeavesTheOldFileWhole)
     const QByteArray before = file();
     s.setText(QStringLiteral("ENTE"), QStringLiteral("NUOVO NOME"));
 
-    const QString expected = QStringLiteral("Unable to write to ") + folder.path(QStringLiteral("Ente.ini"));
+    const QString expected = QStringLiteral("Impossibile salvare il file ") +
+                             folder.path(QStringLiteral("Ente.ini")) + QStringLiteral(": accesso negato");
     const bool refused = testsupport::runWithUnwritableFolder(folder.folder().dir(), [&] {
         try {
             SaveEntitySettings(s, folder.folder(), TODAY);

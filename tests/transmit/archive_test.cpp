@@ -95,7 +95,7 @@ TEST(TransmissionArchive, AnEnteIniTheProgramWroteIsCopiedAsOnDiskButThePassword
     ini.setValue(QStringLiteral("LOGIN"), QStringLiteral("PASSWORD"), QStringLiteral("$argon2id$segreto"));
     ini.setValue(QStringLiteral("LOGIN"), QStringLiteral("LAST_LOGIN"), QStringLiteral("01/03/2017"));
     ini.setValue(QStringLiteral("ENTEINI"), QStringLiteral("ENTE"), QStringLiteral("COMUNITÀ MONTANA"));
-    ini.save();
+    ini.save(base::FileAccess::Private);
     const QByteArray onDisk = tmp.readFile(QStringLiteral("Ente.ini"));
     QByteArray expected = onDisk;
     expected.replace("PASSWORD=$argon2id$segreto\n", "");

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "base/error.h"
+#include "base/safe_file.h"
 #include "base/zip_archive.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_program_folder.h"
@@ -85,6 +87,7 @@ struct BuildFixture
         services.reportBlockingErrors = [this] { return reportBlocking; };
         services.tables = &tables;
         services.progress = [this](int p) { progress.push_back(p); };
+        services.saveSettings = saveSettings;
         return TransmissionBuilder(state, tmp.folder(), installation, prompter, services);
     }
 
@@ -107,6 +110,7 @@ struct BuildFixture
     FakeTables tables;
     bool reportBlocking = false;
     std::vector<int> progress;
+    std::function<void()> saveSettings;
 };
 
 class Builder : public ::testing::Test, public BuildFixture
@@ -268,4 +272,54 @@ TEST_F(Builder, UnexpectedErrorIsReportedOnce)
     EXPECT_FALSE(b.build(true, false, DAY));
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Creazione file interrotta a causa di un errore sconosciuto."));
     EXPECT_EQ(progress.back(), 0);
+}
+
+// The confirmed code reaches Ente.ini before any transmission file is written; a build
+// that cannot save it writes nothing, and one that fails while writing keeps the files
+// of an earlier build and leaves the settings alone.
+TEST_F(Builder, TheSettingsAreSavedBeforeTheFilesAndFailuresKeepTheOldFiles)
+{
+    const QString accountName = QStringLiteral("Export_H501_05032017.txt");
+    const QString reportName = QStringLiteral("Export_H501_05032017_relazione.txt");
+    int saves = 0;
+    std::vector<bool> filesExistedAtSave;
+    saveSettings = [&] {
+        ++saves;
+        EXPECT_EQ(state.text(QStringLiteral("BELFIORE")), QStringLiteral("H501"));
+        filesExistedAtSave.push_back(QFileInfo::exists(tmp.path(accountName)));
+    };
+    confirm();
+    ASSERT_TRUE(builder().build(true, true, DAY));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(filesExistedAtSave, std::vector<bool>{false});
+
+    const QByteArray oldAccount = tmp.readFile(accountName);
+    const QByteArray oldReport = tmp.readFile(reportName);
+    const QString full = QStringLiteral("Impossibile salvare il file Ente.ini: il disco è pieno");
+    saveSettings = [&] { throw base::Error(full); };
+    confirm();
+    TransmissionBuilder refused = builder();
+    EXPECT_FALSE(refused.build(true, true, DAY));
+    EXPECT_EQ(refused.lastOutcome(), TransmissionBuilder::Outcome::Failed);
+    EXPECT_EQ(prompter.shown().back().text, full);
+    EXPECT_EQ(prompter.shown().back().icon, base::Prompter::Icon::Error);
+    EXPECT_FALSE(refused.lastPaths()) << "nothing was composed or written";
+
+    saves = 0;
+    saveSettings = [&] { ++saves; };
+    for (const base::FileStep step : {base::FileStep::Write, base::FileStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        confirm();
+        TransmissionBuilder failing = builder();
+        {
+            const base::ScopedFileFault fault(step, step == base::FileStep::Write ? 5 : 1);
+            EXPECT_FALSE(failing.build(true, true, DAY));
+        }
+        EXPECT_EQ(failing.lastOutcome(), TransmissionBuilder::Outcome::Failed);
+        EXPECT_EQ(prompter.texts().last(),
+                  QStringLiteral("Creazione file interrotta a causa di un errore sconosciuto."));
+        EXPECT_EQ(tmp.readFile(accountName), oldAccount);
+        EXPECT_EQ(tmp.readFile(reportName), oldReport);
+    }
+    EXPECT_EQ(saves, 2) << "only before each build";
 }

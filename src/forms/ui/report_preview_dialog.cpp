@@ -1,7 +1,7 @@
 #include "forms/ui/report_preview_dialog.h"
 
 #include <QAction>
-#include <QDir>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSize>
@@ -9,7 +9,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextDocument>
@@ -18,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "base/ui/qt_prompter.h"
 
 namespace forms::ui {
@@ -42,18 +42,17 @@ void printReport(const QString& html, QPagedPaintDevice& device)
 
 void saveReportPdf(const QString& html, const QString& path)
 {
-    QSaveFile file(path);
-    const QString failure = QStringLiteral("Impossibile salvare il file ") + QDir::toNativeSeparators(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw base::Error(failure);
+    // The report is made in memory and written whole, so a failed write leaves any
+    // earlier file of that name as it was.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setPageLayout(reportPageLayout());
         writer.setCreator(QStringLiteral("Conto Annuale"));
         printReport(html, writer);
     }
-    if (!file.commit())
-        throw base::Error(failure);
+    base::writeFileAtomically(path, pdf.data(), base::FileAccess::Shared);
 }
 
 ReportPreviewDialog::ReportPreviewDialog(const QString& html, QWidget* parent)

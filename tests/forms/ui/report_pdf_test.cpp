@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "forms/cococo_form_logic.h"
 #include "forms/general_form_logic.h"
 #include "forms/si1a_conv_form_logic.h"
@@ -128,6 +129,38 @@ TEST(ReportPdf, AnUnwritablePlaceIsReportedAndLeavesNoFile)
     const QString pdf = QDir(out.path()).filePath(QStringLiteral("manca/report.pdf"));
     EXPECT_THROW(forms::ui::saveReportPdf(QStringLiteral("<p>x</p>"), pdf), base::Error);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(ReportPdf, AFailedWriteKeepsTheEarlierFileWhole)
+{
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath(QStringLiteral("report.pdf"));
+    const QString html = QStringLiteral("<p>relazione</p>");
+    std::vector<std::pair<base::FileStep, int>> points;
+    base::FileFaults::clear();
+    forms::ui::saveReportPdf(html, pdf);
+    for (const base::FileStep step : {base::FileStep::Open, base::FileStep::Write, base::FileStep::Flush,
+                                      base::FileStep::Sync, base::FileStep::Rename}) {
+        for (int n = 1; n <= base::FileFaults::count(step); ++n)
+            points.emplace_back(step, n);
+    }
+    ASSERT_GE(points.size(), 5U);
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("%PDF- di prima");
+    old.close();
+    for (const auto& [step, n] : points) {
+        SCOPED_TRACE(static_cast<int>(step));
+        const base::ScopedFileFault fault(step, n);
+        try {
+            forms::ui::saveReportPdf(html, pdf);
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const base::Error& e) {
+            EXPECT_EQ(e.userText(), QStringLiteral("Impossibile salvare il file ") + pdf +
+                                        QStringLiteral(": il disco è pieno"));
+        }
+        EXPECT_EQ(readAll(pdf), QByteArray("%PDF- di prima"));
+    }
 }
 
 TEST(ReportPreviewDialog, ShowsThePagesOfTheReport)
