@@ -226,6 +226,10 @@ struct FormulaEngine::Impl
                     ready.push_back(user);
             }
         }
+        // Cells in or after a circular reference come last; their chains may be as long as
+        // there are such cells (a sheet holds fewer cells than an int counts).
+        const auto unplaced = static_cast<int>(n - order.size());
+        deepestChain = std::max(deepestChain, unplaced);
         for (std::size_t i = 0; i < n; ++i) {
             if (!placed[i])
                 order.push_back(nodes[i]);

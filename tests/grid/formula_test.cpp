@@ -1,4 +1,6 @@
 #include <QTemporaryDir>
+#include <QThread>
+#include <memory>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -215,38 +217,45 @@ TEST(Formulas, WholeRowsAndColumnsAreReferencesInsideTheSheet)
 TEST(Formulas, LongChainsOfFormulasCalculateWithoutRecursion)
 {
     // 65000 formulas each using the one above (A2=A1+1, A3=A2+1, ...): the engine's own
-    // sort of the cells to calculate would recurse once per link.
+    // sort of the cells to calculate recurses once per link. The work runs on a thread
+    // with the 1 MiB stack of a Windows program's main thread, which that recursion
+    // overflows.
     constexpr int LAST = 65000;
-    Workbook wb;
-    wb.SetAutoRecalc(false);
-    wb.SetCellNumber(1, 1, 1);
-    for (int r = 2; r <= LAST; ++r)
-        wb.SetCellFormula(r, 1, QStringLiteral("A%1+1").arg(r - 1));
-    wb.SetCellFormula(1, 2, QStringLiteral("A%1*2").arg(LAST));
-    wb.Recalc();
-    EXPECT_EQ(wb.CellNumber(LAST, 1), double(LAST));
-    EXPECT_EQ(wb.CellNumber(1, 2), 2.0 * LAST);
-
-    wb.SetAutoRecalc(true);
-    wb.SetCellNumber(1, 1, 10); // one change runs down the whole chain
-    EXPECT_EQ(wb.CellNumber(LAST, 1), double(LAST + 9));
-    EXPECT_EQ(wb.CellNumber(1, 2), 2.0 * (LAST + 9));
-
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Tab1.vts"));
-    wb.WriteWorkbook(path, FILE_TYPE_VTS);
-    Workbook read;
-    read.ReadWorkbook(path);
-    read.Recalc();
-    EXPECT_EQ(read.CellNumber(LAST, 1), double(LAST + 9));
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        Workbook wb;
+        wb.SetAutoRecalc(false);
+        wb.SetCellNumber(1, 1, 1);
+        for (int r = 2; r <= LAST; ++r)
+            wb.SetCellFormula(r, 1, QStringLiteral("A%1+1").arg(r - 1));
+        wb.SetCellFormula(1, 2, QStringLiteral("A%1*2").arg(LAST));
+        wb.SetAutoRecalc(true);
+        EXPECT_EQ(wb.CellNumber(LAST, 1), double(LAST));
+        EXPECT_EQ(wb.CellNumber(1, 2), 2.0 * LAST);
 
-    // Closing the chain into a circle: every link shows #RIF!, the cell outside too.
-    wb.SetCellFormula(1, 1, QStringLiteral("A%1+1").arg(LAST));
-    EXPECT_EQ(wb.CellFormattedText(1, 1), QStringLiteral("#RIF!"));
-    EXPECT_EQ(wb.CellFormattedText(LAST / 2, 1), QStringLiteral("#RIF!"));
-    EXPECT_EQ(wb.CellType(1, 2), CELL_TYPE_ERROR);
-    wb.SetCellNumber(1, 1, 0); // and recovers when it opens again
-    EXPECT_EQ(wb.CellNumber(LAST, 1), double(LAST - 1));
+        wb.SetCellNumber(1, 1, 10); // one change runs down the whole chain
+        EXPECT_EQ(wb.CellNumber(LAST, 1), double(LAST + 9));
+        EXPECT_EQ(wb.CellNumber(1, 2), 2.0 * (LAST + 9));
+
+        wb.WriteWorkbook(path, FILE_TYPE_VTS);
+        Workbook read;
+        read.ReadWorkbook(path);
+        EXPECT_EQ(read.CellNumber(LAST, 1), double(LAST + 9));
+        read.SetCellNumber(1, 1, 20);
+        EXPECT_EQ(read.CellNumber(1, 2), 2.0 * (LAST + 19));
+
+        // Closing the chain into a circle: every link shows #RIF!, the cell outside too.
+        wb.SetCellFormula(1, 1, QStringLiteral("A%1+1").arg(LAST));
+        EXPECT_EQ(wb.CellFormattedText(1, 1), QStringLiteral("#RIF!"));
+        EXPECT_EQ(wb.CellFormattedText(LAST / 2, 1), QStringLiteral("#RIF!"));
+        EXPECT_EQ(wb.CellType(1, 2), CELL_TYPE_ERROR);
+        wb.SetCellNumber(1, 1, 0); // and recovers when it opens again
+        EXPECT_EQ(wb.CellNumber(LAST, 1), double(LAST - 1));
+    }));
+    thread->setStackSize(1024 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait());
 }
 
 TEST(Formulas, TextResultLongerThanACellMayHoldIsAnError)
