@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QFileDevice>
 #include <QRegularExpression>
 
 namespace base {
@@ -109,6 +110,49 @@ QString formatDate(const QDate& date)
 QString formatFileNameDate(const QDate& date)
 {
     return date.toString(QStringLiteral("ddMMyyyy"));
+}
+
+} // namespace base
+
+namespace base {
+
+QString quotedValue(const QString& value)
+{
+    QString shown = value;
+    for (QChar& ch : shown) {
+        if (ch.category() == QChar::Other_Control || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
+            ch = QLatin1Char(' ');
+    }
+    if (shown.size() > MAX_QUOTED_LENGTH) {
+        qsizetype cut = MAX_QUOTED_LENGTH - 1;
+        // A character outside the basic plane is not split in half.
+        if (shown.at(cut - 1).isHighSurrogate())
+            --cut;
+        shown = shown.left(cut) + QChar(0x2026);
+    }
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+QString fileErrorReason(int fileError)
+{
+    switch (static_cast<QFileDevice::FileError>(fileError)) {
+    case QFileDevice::NoError:
+        return QString();
+    case QFileDevice::ReadError:
+        return QStringLiteral("errore di lettura");
+    case QFileDevice::WriteError:
+        return QStringLiteral("errore di scrittura");
+    case QFileDevice::OpenError:
+        return QStringLiteral("il file non si può aprire");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("accesso negato");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("risorse del sistema esaurite (disco pieno?)");
+    case QFileDevice::TimeOutError:
+        return QStringLiteral("tempo scaduto");
+    default:
+        return QStringLiteral("errore del sistema");
+    }
 }
 
 } // namespace base

@@ -45,3 +45,18 @@ QString formatDate(const QDate& date);
 QString formatFileNameDate(const QDate& date);
 
 } // namespace base
+
+namespace base {
+
+/// Longest piece of a faulty value that a message quotes.
+constexpr int MAX_QUOTED_LENGTH = 80;
+
+/// A value from a file as a message quotes it: between double quotes, cut to at most
+/// MAX_QUOTED_LENGTH characters ending in "…" when longer, line breaks and other control
+/// characters shown as blanks.
+QString quotedValue(const QString& value);
+
+/// The reason of a failed file operation in Italian (the system's own texts are English).
+QString fileErrorReason(int fileError);
+
+} // namespace base

@@ -4,11 +4,9 @@
 #include <compare>
 #include <optional>
 
-namespace grid {
+#include "grid/workbook_limits.h"
 
-/// Hard limits of a sheet; rows and columns count from 1.
-constexpr int MAX_ROWS = 65536;
-constexpr int MAX_COLS = 256;
+namespace grid {
 
 /// Position of one cell, (1, 1) the top-left one. Ordered row by row.
 struct CellKey

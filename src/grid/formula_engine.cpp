@@ -66,6 +66,28 @@ ixion::formula_result resultOf(const CellValue& value)
     return ixion::formula_result(0.0);
 }
 
+/// The cells the references of a formula cover, each range ordered and whole rows or
+/// columns bounded by the sheet; for finding which formulas use which.
+std::vector<CellRange> referencesOf(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& pos)
+{
+    std::vector<CellRange> refs;
+    for (const auto& token : tokens) {
+        if (token->get_opcode() == ixion::fop_single_ref) {
+            const ixion::abs_address_t a = token->get_single_ref().to_abs(pos);
+            refs.push_back(CellRange::cell(a.row + 1, a.column + 1));
+        } else if (token->get_opcode() == ixion::fop_range_ref) {
+            ixion::abs_range_t range = token->get_range_ref().to_abs(pos);
+            range.reorder();
+            const int row1 = range.all_rows() ? 1 : range.first.row + 1;
+            const int row2 = range.all_rows() ? MAX_ROWS : range.last.row + 1;
+            const int col1 = range.all_columns() ? 1 : range.first.column + 1;
+            const int col2 = range.all_columns() ? MAX_COLS : range.last.column + 1;
+            refs.emplace_back(row1, col1, row2, col2);
+        }
+    }
+    return refs;
+}
+
 qint64 areaOf(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& pos)
 {
     qint64 area = 0;
@@ -113,6 +135,14 @@ struct FormulaEngine::Impl
     qint64 totalArea = 0;
     ixion::abs_range_set_t modifiedCells;
     ixion::abs_range_set_t dirtyFormulas;
+    /// What each formula accepted for calculation refers to.
+    std::map<CellKey, std::vector<CellRange>> references;
+    /// The formula cells in an order where each comes after the formulas it uses (cells
+    /// of circular references last) and the longest chain of formulas using formulas;
+    /// worked out again after a formula changed.
+    std::vector<CellKey> order;
+    int deepestChain = 0;
+    bool orderStale = true;
 
     Impl()
     {
@@ -128,7 +158,7 @@ struct FormulaEngine::Impl
         try {
             ixion::formula_tokens_t tokens =
                 ixion::parse_formula_string(cxt, pos, *resolver, formula.toStdString());
-            if (!isWellFormedFormula(tokens))
+            if (!isWellFormedFormula(tokens, pos))
                 return std::nullopt;
             return tokens;
         } catch (const std::exception&) {
@@ -139,14 +169,71 @@ struct FormulaEngine::Impl
     void dropFormula(int row, int col)
     {
         const CellKey key{row, col};
-        if (formulaCells.erase(key) > 0)
+        if (formulaCells.erase(key) > 0) {
             ixion::unregister_formula_cell(cxt, addressOf(row, col));
+            orderStale = true;
+        }
         invalidCells.erase(key);
         if (const auto it = areas.find(key); it != areas.end()) {
             totalArea -= it->second;
             areas.erase(it);
         }
         dirtyFormulas.erase(ixion::abs_range_t(addressOf(row, col)));
+        references.erase(key);
+    }
+
+    /// Works out `order` and `deepestChain` without recursion, however long the chains.
+    void sortFormulas()
+    {
+        orderStale = false;
+        const std::vector<CellKey> nodes(formulaCells.begin(), formulaCells.end());
+        const std::size_t n = nodes.size();
+        std::vector<std::vector<std::size_t>> users(n);
+        std::vector<std::size_t> pending(n, 0); // formulas used and not yet placed
+        for (std::size_t user = 0; user < n; ++user) {
+            const auto refs = references.find(nodes[user]);
+            if (refs == references.end())
+                continue;
+            for (const CellRange& r : refs->second) {
+                for (int row = r.row1; row <= r.row2; ++row) {
+                    auto it = std::lower_bound(nodes.begin(), nodes.end(), CellKey{row, r.col1});
+                    for (; it != nodes.end() && it->row == row && it->col <= r.col2; ++it) {
+                        users[static_cast<std::size_t>(it - nodes.begin())].push_back(user);
+                        ++pending[user];
+                    }
+                }
+            }
+        }
+        std::vector<int> depth(n, 1);
+        std::vector<std::size_t> ready;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (pending[i] == 0)
+                ready.push_back(i);
+        }
+        std::vector<bool> placed(n, false);
+        order.clear();
+        order.reserve(n);
+        deepestChain = 0;
+        while (!ready.empty()) {
+            const std::size_t i = ready.back();
+            ready.pop_back();
+            placed[i] = true;
+            order.push_back(nodes[i]);
+            deepestChain = std::max(deepestChain, depth[i]);
+            for (const std::size_t user : users[i]) {
+                depth[user] = std::max(depth[user], depth[i] + 1);
+                if (--pending[user] == 0)
+                    ready.push_back(user);
+            }
+        }
+        // Cells in or after a circular reference come last; their chains may be as long as
+        // there are such cells (a sheet holds fewer cells than an int counts).
+        const auto unplaced = static_cast<int>(n - order.size());
+        deepestChain = std::max(deepestChain, unplaced);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!placed[i])
+                order.push_back(nodes[i]);
+        }
     }
 };
 
@@ -200,6 +287,7 @@ bool FormulaEngine::setFormula(int row, int col, const QString& formula,
         } else {
             m_impl->areas[key] = area;
             m_impl->totalArea += area;
+            m_impl->references[key] = referencesOf(*tokens, pos);
         }
     }
     const bool valid = !error.has_value();
@@ -213,6 +301,7 @@ bool FormulaEngine::setFormula(int row, int col, const QString& formula,
                                   : m_impl->cxt.set_formula_cell(pos, store);
     ixion::register_formula_cell(m_impl->cxt, pos, fc);
     m_impl->formulaCells.insert(key);
+    m_impl->orderStale = true;
     if (error)
         m_impl->invalidCells[key] = *error;
     if (!lastResult || !valid)
@@ -271,13 +360,25 @@ std::vector<CellKey> FormulaEngine::calculate(bool everything)
         for (const CellKey& key : d.formulaCells)
             dirty.insert(ixion::abs_range_t(addressOf(key.row, key.col)));
     }
+    if (d.orderStale)
+        d.sortFormulas();
     std::vector<ixion::abs_range_t> order;
-    try {
-        order = ixion::query_and_sort_dirty_cells(d.cxt, d.modifiedCells, &dirty);
-    } catch (const std::exception&) {
-        // Without an order every formula is calculated; a cell calculated before one it
-        // uses shows #REF! rather than a wrong number.
-        for (const CellKey& key : d.formulaCells)
+    bool sorted = false;
+    // The engine sorts the cells to calculate recursively, one level of its stack per link
+    // of a chain of formulas: long chains are calculated whole, in the order worked out
+    // here without recursion.
+    if (d.deepestChain <= MAX_ENGINE_CHAIN) {
+        try {
+            order = ixion::query_and_sort_dirty_cells(d.cxt, d.modifiedCells, &dirty);
+            sorted = true;
+        } catch (const std::exception&) {
+            order.clear();
+        }
+    }
+    if (!sorted) {
+        // Every formula, each after the ones it uses; a cell of a circular reference
+        // shows #REF!.
+        for (const CellKey& key : d.order)
             order.emplace_back(addressOf(key.row, key.col));
     }
     d.modifiedCells.clear();
@@ -313,6 +414,23 @@ std::vector<CellKey> FormulaEngine::calculate(bool everything)
     return calculated;
 }
 
+std::optional<QString> findFormulaProblem(const std::map<CellKey, Cell>& cells)
+{
+    const FormulaEngine engine;
+    qint64 area = 0;
+    for (const auto& [key, cell] : cells) {
+        if (!cell.hasFormula())
+            continue;
+        const std::optional<qint64> referenced = engine.referencedCells(key.row, key.col, cell.formula);
+        if (!referenced)
+            return QStringLiteral("la formula della cella %1 non è valida").arg(cellName(key.row, key.col));
+        area += *referenced;
+        if (area > MAX_FORMULA_AREA)
+            return QStringLiteral("le formule si riferiscono a troppe celle");
+    }
+    return std::nullopt;
+}
+
 CellValue FormulaEngine::result(int row, int col) const
 {
     if (const auto it = m_impl->invalidCells.find(CellKey{row, col}); it != m_impl->invalidCells.end())
@@ -328,8 +446,13 @@ CellValue FormulaEngine::result(int row, int col) const
             if (!std::isfinite(r.get_value()))
                 return CellValue::ofError(ErrorValue::Num);
             return CellValue::ofNumber(r.get_value());
-        case ixion::formula_result::result_type::string:
-            return CellValue::ofText(QString::fromStdString(r.get_string()));
+        case ixion::formula_result::result_type::string: {
+            // A text longer than a cell may hold is an error, as in spreadsheets.
+            QString text = QString::fromStdString(r.get_string());
+            if (text.size() > MAX_TEXT_LENGTH)
+                return CellValue::ofError(ErrorValue::Value);
+            return CellValue::ofText(std::move(text));
+        }
         case ixion::formula_result::result_type::error:
             return CellValue::ofError(errorOf(r.get_error()));
         case ixion::formula_result::result_type::matrix:

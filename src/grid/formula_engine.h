@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,9 +11,10 @@
 
 namespace grid {
 
-/// Most cells all the formulas of a workbook may refer to together (a range counts
-/// with all its cells).
-constexpr qint64 MAX_FORMULA_AREA = 2000000;
+/// Longest chain of formulas using formulas that the engine's own (recursive) sort of the
+/// cells to calculate is given; longer chains are calculated in an order found without
+/// recursion. The tables' chains are a few links long.
+constexpr int MAX_ENGINE_CHAIN = 256;
 
 /// The calculation side of a workbook: a mirror of the cell values and formulas in an
 /// ixion model, which parses the formulas (Excel A1 syntax), tracks which formula cells
@@ -70,5 +72,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+/// Why the formulas of these cells cannot be given to the engine, or nothing: a formula
+/// that is not well built at its cell (references outside the sheet included), or all
+/// of them together referring to more than MAX_FORMULA_AREA cells. Italian, to follow
+/// "la formula della cella B4 non è valida"-style messages.
+std::optional<QString> findFormulaProblem(const std::map<CellKey, Cell>& cells);
 
 } // namespace grid

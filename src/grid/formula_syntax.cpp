@@ -3,17 +3,62 @@
 #include <ixion/formula_function_opcode.hpp>
 #include <ixion/formula_opcode.hpp>
 
+#include "grid/cell_range.h"
+
 namespace grid {
 
 namespace {
+
+bool rowInside(ixion::row_t row)
+{
+    return row >= 0 && row < MAX_ROWS;
+}
+
+bool colInside(ixion::col_t col)
+{
+    return col >= 0 && col < MAX_COLS;
+}
+
+/// A single cell inside the sheet: row and column both given and in bounds.
+bool cellInside(const ixion::address_t& ref, const ixion::abs_address_t& pos)
+{
+    if (!ref.valid() || ref.row == ixion::row_unset || ref.column == ixion::column_unset)
+        return false;
+    const ixion::abs_address_t a = ref.to_abs(pos);
+    return a.sheet == pos.sheet && rowInside(a.row) && colInside(a.column);
+}
+
+/// A range inside the sheet: each end inside, or whole columns (no rows at either end)
+/// or whole rows (no columns at either end).
+bool rangeInside(const ixion::range_t& ref, const ixion::abs_address_t& pos)
+{
+    if (!ref.valid())
+        return false;
+    const bool wholeColumns = ref.first.row == ixion::row_unset && ref.last.row == ixion::row_unset;
+    const bool wholeRows = ref.first.column == ixion::column_unset && ref.last.column == ixion::column_unset;
+    if (wholeColumns && wholeRows)
+        return false;
+    for (const ixion::address_t& end : {ref.first, ref.last}) {
+        const ixion::abs_address_t a = end.to_abs(pos);
+        if (a.sheet != pos.sheet)
+            return false;
+        if (!(wholeColumns ? end.row == ixion::row_unset : end.row != ixion::row_unset && rowInside(a.row)))
+            return false;
+        if (!(wholeRows ? end.column == ixion::column_unset
+                        : end.column != ixion::column_unset && colInside(a.column)))
+            return false;
+    }
+    return true;
+}
 
 /// Recursive descent over the token stream, by precedence: comparison, "&", "+ -",
 /// "* /", "^", unary sign, operand.
 class TokenChecker
 {
 public:
-    explicit TokenChecker(const ixion::formula_tokens_t& tokens)
+    TokenChecker(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& pos)
         : m_tokens(tokens)
+        , m_pos0(pos)
     {
     }
 
@@ -81,8 +126,16 @@ private:
         switch (peek()) {
         case ixion::fop_value:
         case ixion::fop_string:
+            ++m_pos;
+            return true;
         case ixion::fop_single_ref:
+            if (!cellInside(m_tokens[m_pos]->get_single_ref(), m_pos0))
+                return false;
+            ++m_pos;
+            return true;
         case ixion::fop_range_ref:
+            if (!rangeInside(m_tokens[m_pos]->get_range_ref(), m_pos0))
+                return false;
             ++m_pos;
             return true;
         case ixion::fop_open:
@@ -122,14 +175,15 @@ private:
     }
 
     const ixion::formula_tokens_t& m_tokens;
+    const ixion::abs_address_t m_pos0; ///< the formula's cell
     std::size_t m_pos = 0;
 };
 
 } // namespace
 
-bool isWellFormedFormula(const ixion::formula_tokens_t& tokens)
+bool isWellFormedFormula(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& pos)
 {
-    return TokenChecker(tokens).check();
+    return TokenChecker(tokens, pos).check();
 }
 
 } // namespace grid

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/italian.h"
 #include "grid/formula_engine.h"
 #include "grid/vts_schema.h"
 #include "grid/workbook_error.h"
@@ -144,7 +145,7 @@ Style readStyle(const Json& j)
     object(j, "styles");
     Style s;
     if (const Json* f = optionalMember(j, "font"))
-        s.fontName = text(*f, "font", 255);
+        s.fontName = text(*f, "font", MAX_FONT_NAME_LENGTH);
     readDouble(j, "size", s.fontSize);
     readBool(j, "bold", s.bold);
     readBool(j, "italic", s.italic);
@@ -211,7 +212,7 @@ void readCell(const Json& j, WorkbookData& data)
             fail(QStringLiteral("formula vuota nella cella %1").arg(ref.toString()));
     }
     if (const Json* f = optionalMember(j, "format"))
-        cell.numberFormat = text(*f, "format", 255);
+        cell.numberFormat = text(*f, "format", MAX_FORMAT_LENGTH);
     readBool(j, "locked", cell.locked);
     readBool(j, "hidden", cell.hidden);
     readInt(j, "style", cell.style, 0, static_cast<int>(data.styles.size()) - 1);
@@ -222,7 +223,7 @@ void readCell(const Json& j, WorkbookData& data)
 void readView(const Json& j, SheetView& v)
 {
     object(j, "view");
-    readInt(j, "ViewScale", v.ViewScale, 10, 400);
+    readInt(j, "ViewScale", v.ViewScale, MIN_SCALE, MAX_SCALE);
     readInt(j, "FixedRow", v.FixedRow, 1, MAX_ROWS);
     readInt(j, "FixedRows", v.FixedRows, 0, MAX_ROWS);
     readInt(j, "FixedCol", v.FixedCol, 1, MAX_COLS);
@@ -251,23 +252,25 @@ void readPrint(const Json& j, PrintSetup& p)
     readBool(j, "PrintVCenter", p.PrintVCenter);
     readBool(j, "PrintLandscape", p.PrintLandscape);
     if (const Json* h = optionalMember(j, "PrintHeader"))
-        p.PrintHeader = text(*h, "PrintHeader", 255);
+        p.PrintHeader = text(*h, "PrintHeader", MAX_PRINT_TEXT_LENGTH);
     if (const Json* f = optionalMember(j, "PrintFooter"))
-        p.PrintFooter = text(*f, "PrintFooter", 255);
+        p.PrintFooter = text(*f, "PrintFooter", MAX_PRINT_TEXT_LENGTH);
     readDouble(j, "PrintLeftMargin", p.PrintLeftMargin);
     readDouble(j, "PrintRightMargin", p.PrintRightMargin);
     readDouble(j, "PrintTopMargin", p.PrintTopMargin);
     readDouble(j, "PrintBottomMargin", p.PrintBottomMargin);
     readDouble(j, "PrintHeaderMargin", p.PrintHeaderMargin);
     readDouble(j, "PrintFooterMargin", p.PrintFooterMargin);
-    readInt(j, "PrintScale", p.PrintScale, 10, 400);
+    readInt(j, "PrintScale", p.PrintScale, MIN_SCALE, MAX_SCALE);
     readBool(j, "PrintFitToPages", p.PrintFitToPages);
-    readInt(j, "PrintPagesWide", p.PrintPagesWide, 0, 255);
-    readInt(j, "PrintPagesTall", p.PrintPagesTall, 0, 255);
+    readInt(j, "PrintPagesWide", p.PrintPagesWide, 0, MAX_PRINT_PAGES);
+    readInt(j, "PrintPagesTall", p.PrintPagesTall, 0, MAX_PRINT_PAGES);
     if (const Json* a = optionalMember(j, "PrintArea"))
         p.PrintArea = range(*a, "PrintArea");
     if (const Json* d = optionalMember(j, "PrintDevMode")) {
-        const QByteArray encoded = text(*d, "PrintDevMode", 100000).toLatin1();
+        // Base64 takes 4 characters for every 3 bytes.
+        const QByteArray encoded =
+            text(*d, "PrintDevMode", (MAX_PRINT_DEVMODE_SIZE + 2) / 3 * 4).toLatin1();
         const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             fail(QStringLiteral("\"PrintDevMode\" non è in base64"));
@@ -292,7 +295,7 @@ WorkbookData readDocument(const Json& root)
     data.maxCol = integer(member(extent, "cols"), "cols", 1, MAX_COLS);
     if (const Json* font = optionalMember(root, "defaultFont")) {
         object(*font, "defaultFont");
-        data.defaultFont.name = text(member(*font, "name"), "name", 255);
+        data.defaultFont.name = text(member(*font, "name"), "name", MAX_FONT_NAME_LENGTH);
         data.defaultFont.size = number(member(*font, "size"), "size");
     }
     readDouble(root, "defaultColumnWidth", data.defaultColumnWidth);
@@ -346,18 +349,8 @@ WorkbookData readDocument(const Json& root)
     if (const std::optional<QString> problem = data.findProblem())
         fail(*problem);
 
-    FormulaEngine engine;
-    qint64 area = 0;
-    for (const auto& [key, cell] : data.cells) {
-        if (!cell.hasFormula())
-            continue;
-        const std::optional<qint64> cells = engine.referencedCells(key.row, key.col, cell.formula);
-        if (!cells)
-            fail(QStringLiteral("la formula della cella %1 non è valida").arg(cellName(key.row, key.col)));
-        area += *cells;
-        if (area > MAX_FORMULA_AREA)
-            fail(QStringLiteral("le formule si riferiscono a troppe celle"));
-    }
+    if (const std::optional<QString> problem = findFormulaProblem(data.cells))
+        fail(*problem);
     // A cell that only repeats the defaults is not kept, so that reading and writing
     // again gives the same data.
     std::erase_if(data.cells, [](const auto& entry) { return entry.second.isDefault(); });
@@ -391,11 +384,16 @@ bool nestsTooDeep(const QByteArray& bytes)
 
 QString damagedMessage(const QString& fileName, const QString& detail)
 {
-    return QStringLiteral("Il file %1 è danneggiato o non è una tabella del programma (%2).")
-        .arg(QDir::toNativeSeparators(fileName), detail);
+    return damagedWorkbookMessage(fileName, detail);
 }
 
 } // namespace
+
+QString damagedWorkbookMessage(const QString& fileName, const QString& detail)
+{
+    return QStringLiteral("Il file %1 è danneggiato o non è una tabella del programma (%2).")
+        .arg(QDir::toNativeSeparators(fileName), detail);
+}
 
 WorkbookData parseVts(const QByteArray& bytes, const QString& fileName)
 {
@@ -426,13 +424,13 @@ WorkbookData readVtsFile(const QString& path)
         throw WorkbookError(QStringLiteral("Il file %1 non esiste.").arg(shown));
     if (!file.open(QIODevice::ReadOnly))
         throw WorkbookError(
-            QStringLiteral("Impossibile aprire il file %1: %2").arg(shown, file.errorString()));
+            QStringLiteral("Impossibile aprire il file %1: %2.").arg(shown, base::fileErrorReason(file.error())));
     if (file.size() > VTS_MAX_FILE_SIZE)
         throw WorkbookError(damagedMessage(path, QStringLiteral("file troppo grande")));
     const QByteArray bytes = file.read(VTS_MAX_FILE_SIZE + 1);
     if (file.error() != QFile::NoError)
         throw WorkbookError(
-            QStringLiteral("Impossibile leggere il file %1: %2").arg(shown, file.errorString()));
+            QStringLiteral("Impossibile leggere il file %1: %2.").arg(shown, base::fileErrorReason(file.error())));
     return parseVts(bytes, path);
 }
 

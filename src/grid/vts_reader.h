@@ -13,6 +13,10 @@ namespace grid {
 /// sheet, overlapping merged ranges, unknown styles, formulas that are not well built).
 WorkbookData readVtsFile(const QString& path);
 
+/// "Il file <fileName> è danneggiato o non è una tabella del programma (<detail>)." The
+/// one message of a workbook file that cannot be used.
+QString damagedWorkbookMessage(const QString& fileName, const QString& detail);
+
 /// The same checks on bytes already read; `fileName` is what the message names.
 WorkbookData parseVts(const QByteArray& bytes, const QString& fileName);
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/safe_file.h"
+#include "grid/formula_engine.h"
 #include "grid/vts_schema.h"
 #include "grid/workbook_error.h"
 
@@ -144,6 +145,36 @@ Json printJson(const PrintSetup& p)
     return j;
 }
 
+/// What the reader would refuse in the data, or nothing. The plainest faults (too many
+/// cells, a text or formula too long) are named first, with their limit.
+std::optional<QString> saveProblem(const WorkbookData& data)
+{
+    if (data.cells.size() > static_cast<std::size_t>(VTS_MAX_CELLS))
+        return QStringLiteral("la tabella ha %1 celle, più delle %2 ammesse").arg(data.cells.size()).arg(VTS_MAX_CELLS);
+    for (const auto& [key, cell] : data.cells) {
+        if (cell.value.text.size() > MAX_TEXT_LENGTH)
+            return QStringLiteral("il testo della cella %1 ha %2 caratteri, più dei %3 ammessi")
+                .arg(cellName(key.row, key.col))
+                .arg(cell.value.text.size())
+                .arg(MAX_TEXT_LENGTH);
+        if (cell.formula.size() > MAX_FORMULA_LENGTH)
+            return QStringLiteral("la formula della cella %1 ha %2 caratteri, più dei %3 ammessi")
+                .arg(cellName(key.row, key.col))
+                .arg(cell.formula.size())
+                .arg(MAX_FORMULA_LENGTH);
+    }
+    if (std::optional<QString> problem = data.findProblem())
+        return problem;
+    return findFormulaProblem(data.cells);
+}
+
+[[noreturn]] void refuseToSave(const QString& problem)
+{
+    throw WorkbookError(
+        QStringLiteral("Impossibile salvare la tabella: %1. Il file non è stato modificato.")
+            .arg(problem));
+}
+
 /// Writes the top-level object with one array element per line.
 void appendMember(std::string& out, const char* key, const Json& value, bool last)
 {
@@ -168,6 +199,8 @@ void appendMember(std::string& out, const char* key, const Json& value, bool las
 
 QByteArray serializeVts(const WorkbookData& data)
 {
+    if (const std::optional<QString> problem = saveProblem(data))
+        refuseToSave(*problem);
     Json columns = Json::array();
     std::set<int> columnIndexes(data.hiddenColumns);
     for (const auto& [c, w] : data.columnWidths)
@@ -229,6 +262,8 @@ QByteArray serializeVts(const WorkbookData& data)
     appendMember(out, "styles", styles, false);
     appendMember(out, "cells", cells, true);
     out += "}\n";
+    if (static_cast<qint64>(out.size()) > VTS_MAX_FILE_SIZE)
+        refuseToSave(QStringLiteral("il file supererebbe i %1 MiB ammessi").arg(VTS_MAX_FILE_SIZE / (1024 * 1024)));
     return QByteArray::fromStdString(out);
 }
 

@@ -254,7 +254,9 @@ private:
     void afterContentChange(const CellRange& range);
     void recalculate(bool everything);
     void loadEngine();
-    void replaceData(WorkbookData data);
+    /// Takes the data and calculates it; when the formula engine fails on it, everything
+    /// stays as it was and WorkbookError(`failure`) is thrown.
+    void replaceData(WorkbookData data, const QString& failure);
     int styleIndex(const Style& style);
     /// Drops the styles no cell uses, so that equal content means equal data.
     void compactStyles();

@@ -22,8 +22,6 @@ namespace grid {
 
 namespace {
 
-constexpr int MAX_TEXT = 32767;
-
 bool inRange(double x, double low, double high)
 {
     return std::isfinite(x) && x >= low && x <= high;
@@ -41,7 +39,7 @@ bool colOk(int c)
 
 std::optional<QString> viewProblem(const SheetView& v)
 {
-    if (v.ViewScale < 10 || v.ViewScale > 400)
+    if (v.ViewScale < MIN_SCALE || v.ViewScale > MAX_SCALE)
         return QStringLiteral("scala di visualizzazione %1 non valida").arg(v.ViewScale);
     if (!rowOk(v.FixedRow) || v.FixedRows < 0 || v.FixedRows > MAX_ROWS || !rowOk(v.TopRow))
         return QStringLiteral("righe bloccate non valide");
@@ -54,15 +52,16 @@ std::optional<QString> printProblem(const PrintSetup& p)
 {
     for (const double m : {p.PrintLeftMargin, p.PrintRightMargin, p.PrintTopMargin, p.PrintBottomMargin,
                            p.PrintHeaderMargin, p.PrintFooterMargin}) {
-        if (!inRange(m, 0.0, 50.0))
+        if (!inRange(m, 0.0, MAX_PRINT_MARGIN))
             return QStringLiteral("margini di stampa non validi");
     }
-    if (p.PrintScale < 10 || p.PrintScale > 400 || p.PrintPagesWide < 0 || p.PrintPagesWide > 255 ||
-        p.PrintPagesTall < 0 || p.PrintPagesTall > 255)
+    if (p.PrintScale < MIN_SCALE || p.PrintScale > MAX_SCALE || p.PrintPagesWide < 0 ||
+        p.PrintPagesWide > MAX_PRINT_PAGES || p.PrintPagesTall < 0 || p.PrintPagesTall > MAX_PRINT_PAGES)
         return QStringLiteral("adattamento di stampa non valido");
     if (p.PrintArea && !p.PrintArea->isWithinSheet())
         return QStringLiteral("area di stampa fuori dal foglio");
-    if (p.PrintHeader.size() > 255 || p.PrintFooter.size() > 255 || p.PrintDevMode.size() > 65536)
+    if (p.PrintHeader.size() > MAX_PRINT_TEXT_LENGTH || p.PrintFooter.size() > MAX_PRINT_TEXT_LENGTH ||
+        p.PrintDevMode.size() > MAX_PRINT_DEVMODE_SIZE)
         return QStringLiteral("impostazioni di stampa troppo lunghe");
     return std::nullopt;
 }
@@ -73,16 +72,17 @@ std::optional<QString> WorkbookData::findProblem() const
 {
     if (!rowOk(maxRow) || !colOk(maxCol))
         return QStringLiteral("estensione del foglio non valida");
-    if (defaultFont.name.isEmpty() || defaultFont.name.size() > 255 || !inRange(defaultFont.size, 1.0, 409.0))
+    if (defaultFont.name.isEmpty() || defaultFont.name.size() > MAX_FONT_NAME_LENGTH ||
+        !inRange(defaultFont.size, MIN_FONT_SIZE, MAX_FONT_SIZE))
         return QStringLiteral("carattere predefinito non valido");
-    if (!inRange(defaultColumnWidth, 0.0, 255.0))
+    if (!inRange(defaultColumnWidth, 0.0, MAX_COLUMN_WIDTH))
         return QStringLiteral("larghezza predefinita delle colonne non valida");
     for (const auto& [c, w] : columnWidths) {
-        if (!colOk(c) || !inRange(w, 0.0, 255.0))
+        if (!colOk(c) || !inRange(w, 0.0, MAX_COLUMN_WIDTH))
             return QStringLiteral("larghezza della colonna %1 non valida").arg(c);
     }
     for (const auto& [r, h] : rowHeights) {
-        if (!rowOk(r) || !inRange(h, 0.0, 409.0))
+        if (!rowOk(r) || !inRange(h, 0.0, MAX_ROW_HEIGHT))
             return QStringLiteral("altezza della riga %1 non valida").arg(r);
     }
     if (!hiddenColumns.empty() && (!colOk(*hiddenColumns.begin()) || !colOk(*hiddenColumns.rbegin())))
@@ -102,7 +102,8 @@ std::optional<QString> WorkbookData::findProblem() const
     if (styles.empty() || !(styles.front() == Style()))
         return QStringLiteral("manca lo stile normale");
     for (const Style& s : styles) {
-        if (s.fontName.size() > 255 || !(s.fontSize == 0.0 || inRange(s.fontSize, 1.0, 409.0)))
+        if (s.fontName.size() > MAX_FONT_NAME_LENGTH ||
+            !(s.fontSize == 0.0 || inRange(s.fontSize, MIN_FONT_SIZE, MAX_FONT_SIZE)))
             return QStringLiteral("stile con carattere non valido");
     }
     for (const auto& [key, cell] : cells) {
@@ -112,8 +113,8 @@ std::optional<QString> WorkbookData::findProblem() const
             return QStringLiteral("la cella %1 usa uno stile inesistente").arg(cellName(key.row, key.col));
         if (cell.value.kind == CellValue::Kind::Number && !std::isfinite(cell.value.number))
             return QStringLiteral("numero non valido nella cella %1").arg(cellName(key.row, key.col));
-        if (cell.value.text.size() > MAX_TEXT || cell.formula.size() > MAX_TEXT ||
-            cell.numberFormat.size() > 255)
+        if (cell.value.text.size() > MAX_TEXT_LENGTH || cell.formula.size() > MAX_TEXT_LENGTH ||
+            cell.numberFormat.size() > MAX_FORMAT_LENGTH)
             return QStringLiteral("testo troppo lungo nella cella %1").arg(cellName(key.row, key.col));
     }
     if (!rowOk(activeCell.row) || !colOk(activeCell.col) || !selection.isWithinSheet())

@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <utility>
 
 #include "grid/formula_engine.h"
 #include "grid/vts_reader.h"
@@ -18,7 +19,7 @@ void Workbook::notifyReset()
 void Workbook::ReadWorkbook(const QString& path, int& fileType)
 {
     WorkbookData data = readVtsFile(path);
-    replaceData(std::move(data));
+    replaceData(std::move(data), damagedWorkbookMessage(path, QStringLiteral("formule che non si possono calcolare")));
     fileType = FILE_TYPE_VTS;
 }
 
@@ -54,20 +55,29 @@ void Workbook::setData(const WorkbookData& data)
 {
     if (const std::optional<QString> problem = data.findProblem())
         throw WorkbookError(QStringLiteral("Dati della tabella non validi: %1.").arg(*problem));
-    replaceData(data);
+    replaceData(data, QStringLiteral("Dati della tabella non validi: formule che non si possono calcolare."));
 }
 
-void Workbook::replaceData(WorkbookData data)
+void Workbook::replaceData(WorkbookData data, const QString& failure)
 {
-    m_data = std::move(data);
-    loadEngine();
-    if (m_data.autoRecalc) {
-        // The listeners hear of the whole new content once, below.
-        std::vector<WorkbookListener*> listeners;
+    WorkbookData oldData = std::exchange(m_data, std::move(data));
+    std::unique_ptr<FormulaEngine> oldEngine = std::exchange(m_engine, std::make_unique<FormulaEngine>());
+    // The listeners hear of the whole new content once, below.
+    std::vector<WorkbookListener*> listeners;
+    listeners.swap(m_listeners);
+    try {
+        loadEngine();
+        if (m_data.autoRecalc)
+            recalculate(true);
+    } catch (const std::exception&) {
+        // The engine's own failures (texts in English) stop here: the workbook keeps
+        // what it had and the caller hears that the data is damaged.
+        m_data = std::move(oldData);
+        m_engine = std::move(oldEngine);
         listeners.swap(m_listeners);
-        recalculate(true);
-        listeners.swap(m_listeners);
+        throw WorkbookError(failure);
     }
+    listeners.swap(m_listeners);
     notifyReset();
 }
 

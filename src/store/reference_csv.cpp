@@ -196,10 +196,10 @@ QList<InstitutionRecord> ReferenceCsv::parseInstitutions(const QByteArray& bytes
         };
         const bool cadastralValid = cadastralShape.match(r.cadastralCode).hasMatch();
         if (!r.cadastralCode.isEmpty() && !cadastralValid)
-            fault(QStringLiteral("codice catastale \"") + line.fields.at(0) +
-                  QStringLiteral("\" non valido (servono 4 lettere o cifre)"));
+            fault(QStringLiteral("codice catastale ") + base::quotedValue(line.fields.at(0)) +
+                  QStringLiteral(" non valido (servono 4 lettere o cifre)"));
         if (!r.code.isEmpty() && !codeShape.match(r.code).hasMatch())
-            fault(QStringLiteral("codice \"") + r.code + QStringLiteral("\" non valido (da 1 a 5 cifre)"));
+            fault(QStringLiteral("codice ") + base::quotedValue(r.code) + QStringLiteral(" non valido (da 1 a 5 cifre)"));
         if (r.cadastralCode.isEmpty() && r.code.isEmpty())
             fault(QStringLiteral("mancano sia il codice catastale sia il codice"));
         if (r.name.isEmpty())
@@ -241,26 +241,29 @@ QList<AmountRecord> ReferenceCsv::parseAmounts(const QByteArray& bytes, const QS
             faults.add(line.number, text);
             good = false;
         };
+        const bool codesValid =
+            categoryShape.match(r.categoryCode).hasMatch() && itemShape.match(r.itemCode).hasMatch();
         if (!categoryShape.match(r.categoryCode).hasMatch())
-            fault(QStringLiteral("codice di qualifica \"") + line.fields.at(0) +
-                  QStringLiteral("\" non valido (servono 6 lettere o cifre)"));
+            fault(QStringLiteral("codice di qualifica ") + base::quotedValue(line.fields.at(0)) +
+                  QStringLiteral(" non valido (servono 6 lettere o cifre)"));
         if (!itemShape.match(r.itemCode).hasMatch())
-            fault(QStringLiteral("voce \"") + line.fields.at(1) +
-                  QStringLiteral("\" non valida (servono 3 lettere o cifre)"));
+            fault(QStringLiteral("voce ") + base::quotedValue(line.fields.at(1)) +
+                  QStringLiteral(" non valida (servono 3 lettere o cifre)"));
         const QString& amountText = line.fields.at(2);
         const std::optional<double> amount =
             amountShape.match(amountText).hasMatch() ? base::parseDecimalNumber(amountText) : std::nullopt;
         if (!amount || !std::isfinite(*amount))
-            fault(QStringLiteral("importo \"") + amountText +
-                  QStringLiteral("\" non valido (un numero non negativo con al massimo due decimali)"));
+            fault(QStringLiteral("importo ") + base::quotedValue(amountText) +
+                  QStringLiteral(" non valido (un numero non negativo con al massimo due decimali)"));
         else
             r.amount = *amount;
         const QString key = r.categoryCode + QLatin1Char(';') + r.itemCode;
-        const auto seen = firstLineOf.constFind(key);
+        // Only well-formed codes are compared: a faulty one has its own message.
+        const auto seen = codesValid ? firstLineOf.constFind(key) : firstLineOf.constEnd();
         if (seen != firstLineOf.constEnd())
             fault(QStringLiteral("qualifica ") + r.categoryCode + QStringLiteral(" e voce ") + r.itemCode +
                   QStringLiteral(" già presenti alla riga %1").arg(*seen));
-        else
+        else if (codesValid)
             firstLineOf.insert(key, line.number);
         if (good)
             records.append(r);

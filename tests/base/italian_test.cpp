@@ -89,3 +89,30 @@ TEST(ItalianDate, WritesTwoDigitDayAndMonthAndDayZeroForNoDate)
     EXPECT_EQ(formatDate(QDate()), QStringLiteral("30/12/1899"));
     EXPECT_EQ(formatFileNameDate(QDate(2017, 4, 7)), QStringLiteral("07042017"));
 }
+
+TEST(QuotedValue, CutsLongValuesAndBlanksControlCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        QString value;
+        QString quoted;
+    };
+    const QString eighty(80, QLatin1Char('a'));
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // outside the basic plane
+    const Case cases[] = {
+        {"short", QStringLiteral("H50"), QStringLiteral("\"H50\"")},
+        {"empty", QString(), QStringLiteral("\"\"")},
+        {"exactly the limit", eighty, QLatin1Char('"') + eighty + QLatin1Char('"')},
+        {"one more", eighty + QLatin1Char('b'), QLatin1Char('"') + eighty.left(79) + QChar(0x2026) + QLatin1Char('"')},
+        {"line breaks", QStringLiteral("a\r\nb\tc"), QStringLiteral("\"a  b c\"")},
+        {"surrogate pair at the cut", QString(78, QLatin1Char('a')) + smile + eighty,
+         QLatin1Char('"') + QString(78, QLatin1Char('a')) + QChar(0x2026) + QLatin1Char('"')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString q = base::quotedValue(c.value);
+        EXPECT_EQ(q, c.quoted);
+        EXPECT_LE(q.size(), base::MAX_QUOTED_LENGTH + 2);
+    }
+}

@@ -4,8 +4,12 @@
 
 #include "base/error.h"
 #include "checks/check_runner.h"
+#include "grid/vts_reader.h"
+#include "grid/workbook.h"
+#include "grid/workbook_cell_source.h"
 #include "support/fake_sheet.h"
 #include "support/scripted_prompter.h"
+#include "support/temp_program_folder.h"
 
 using namespace checks;
 using testsupport::FakeSheet;
@@ -318,4 +322,36 @@ TEST(CheckRunner, UnreadableWorkbookStopsTheRunWithoutWindow)
     EXPECT_FALSE(windowShown);
     EXPECT_EQ(d.prompter.texts(), QStringList{QStringLiteral("File mancante: Tab9.vts")});
     EXPECT_EQ(d.prompter.busyDepth(), 0);
+}
+
+TEST(CheckRunner, DamagedWorkbookStopsTheRunAsAMissingOneDoes)
+{
+    // Saved tables read by the program's own loader; Tab9 holds a formula whose reference
+    // has no column, which the formula engine cannot calculate.
+    testsupport::TempProgramFolder tmp;
+    for (const char* stem : STEMS) {
+        grid::Workbook wb;
+        wb.WriteWorkbook(tmp.path(QString::fromLatin1(stem) + QStringLiteral(".vts")), grid::FILE_TYPE_VTS);
+    }
+    const QString tab9 = tmp.path(QStringLiteral("Tab9.vts"));
+    QByteArray bytes = tmp.readFile(QStringLiteral("Tab9.vts"));
+    bytes.replace("\"cells\": []", "\"cells\": [{\"ref\": \"B2\", \"formula\": \"$42\"}]");
+    tmp.writeFile(QStringLiteral("Tab9.vts"), bytes);
+
+    Dataset d;
+    bool windowShown = false;
+    CheckRunner runner(d.state, grid::workbookLoader(tmp.folder()), d.reference, d.prompter,
+                       [&](const QStringList&) { windowShown = true; });
+    EXPECT_FALSE(runner.RunChecks());
+    EXPECT_TRUE(runner.lastRunFailed());
+    EXPECT_FALSE(windowShown);
+    EXPECT_EQ(d.prompter.texts(),
+              QStringList{grid::damagedWorkbookMessage(tab9, QStringLiteral("la formula della cella B2 non è valida"))});
+    EXPECT_EQ(d.prompter.busyDepth(), 0);
+
+    // The same runner goes on once the table is whole again.
+    grid::Workbook whole;
+    whole.WriteWorkbook(tab9, grid::FILE_TYPE_VTS);
+    runner.RunChecks();
+    EXPECT_FALSE(runner.lastRunFailed());
 }

@@ -164,3 +164,22 @@ TEST(CellsCommand, BadArgumentsAndInputLinesAreErrors)
     }
     EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), before) << "nothing typed from a bad file";
 }
+
+TEST(CellsCommand, SetRefusesATextTheTableCouldNotReadBack)
+{
+    testsupport::TempProgramFolder tmp;
+    writeTable(tmp);
+    const QByteArray before = tmp.readFile(QStringLiteral("Tab1.vts"));
+    tmp.writeFile(QStringLiteral("in.txt"), "2;2;" + QByteArray(MAX_TEXT_LENGTH + 1, 'x') + "\n");
+    const CliRun run = runCells(tmp, {QStringLiteral("Tab1"), QStringLiteral("set"),
+                                      tmp.path(QStringLiteral("in.txt")), QStringLiteral("--allow-locked")});
+    EXPECT_EQ(run.code, cli::EXIT_ERROR);
+    EXPECT_EQ(run.err, QStringLiteral("Impossibile salvare la tabella: il testo della cella B2 ha 32768 caratteri, più "
+                                      "dei 32767 ammessi. Il file non è stato modificato.\n"));
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), before);
+
+    // Typed as a user would, the table still opens afterwards, whatever happened to the entry.
+    runCells(tmp, {QStringLiteral("Tab1"), QStringLiteral("set"), tmp.path(QStringLiteral("in.txt"))});
+    Workbook wb;
+    EXPECT_NO_THROW(wb.ReadWorkbook(tmp.path(QStringLiteral("Tab1.vts"))));
+}

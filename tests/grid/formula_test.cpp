@@ -1,3 +1,6 @@
+#include <QTemporaryDir>
+#include <QThread>
+#include <memory>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -100,6 +103,11 @@ TEST(Formulas, ErrorsStayInTheirCells)
         {"two operands", "A1 A2", "#NOME?"},
         {"unknown function", "NOSUCH(1)", "#NOME?"},
         {"outside the sheet", "IW1+1", "#NOME?"},
+        {"reference without a column", "$42", "#NOME?"},
+        {"reference without a column in a call", "SUM($4)", "#NOME?"},
+        {"row past the last one", "A65537+1", "#NOME?"},
+        {"range past the last row", "SUM(A1:A99999999)", "#NOME?"},
+        {"range with an end without a column", "SUM(B4:$4)", "#NOME?"},
         {"missing function in the engine", "ROUND(1.5,0)", "#VALORE!"},
         {"self reference", "Z1+1", "#RIF!"},
         {"range with itself", "SUM(Y1:Z1)", "#RIF!"},
@@ -193,4 +201,69 @@ TEST(Formulas, RandomFormulasGiveAValueOrAnErrorValue)
     }
     wb.Recalc();
     EXPECT_EQ(wb.CellNumber(3, 3), 6.0);
+}
+
+TEST(Formulas, WholeRowsAndColumnsAreReferencesInsideTheSheet)
+{
+    Workbook wb;
+    wb.SetCellNumber(3, 2, 4);
+    wb.SetCellNumber(7, 2, 5);
+    EXPECT_TRUE(wb.SetCellFormula(1, 1, QStringLiteral("SUM(B:B)")));
+    EXPECT_EQ(wb.CellNumber(1, 1), 9.0);
+    EXPECT_TRUE(wb.SetCellFormula(1, 3, QStringLiteral("SUM(7:7)")));
+    EXPECT_EQ(wb.CellNumber(1, 3), 5.0);
+}
+
+TEST(Formulas, LongChainsOfFormulasCalculateWithoutRecursion)
+{
+    // 65000 formulas each using the one above (A2=A1+1, A3=A2+1, ...): the engine's own
+    // sort of the cells to calculate recurses once per link. The work runs on a thread
+    // with the 1 MiB stack of a Windows program's main thread, which that recursion
+    // overflows.
+    constexpr int LAST = 65000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tab1.vts"));
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        Workbook wb;
+        wb.SetAutoRecalc(false);
+        wb.SetCellNumber(1, 1, 1);
+        for (int r = 2; r <= LAST; ++r)
+            wb.SetCellFormula(r, 1, QStringLiteral("A%1+1").arg(r - 1));
+        wb.SetCellFormula(1, 2, QStringLiteral("A%1*2").arg(LAST));
+        wb.SetAutoRecalc(true);
+        EXPECT_EQ(wb.CellNumber(LAST, 1), double(LAST));
+        EXPECT_EQ(wb.CellNumber(1, 2), 2.0 * LAST);
+
+        wb.SetCellNumber(1, 1, 10); // one change runs down the whole chain
+        EXPECT_EQ(wb.CellNumber(LAST, 1), double(LAST + 9));
+        EXPECT_EQ(wb.CellNumber(1, 2), 2.0 * (LAST + 9));
+
+        wb.WriteWorkbook(path, FILE_TYPE_VTS);
+        Workbook read;
+        read.ReadWorkbook(path);
+        EXPECT_EQ(read.CellNumber(LAST, 1), double(LAST + 9));
+        read.SetCellNumber(1, 1, 20);
+        EXPECT_EQ(read.CellNumber(1, 2), 2.0 * (LAST + 19));
+
+        // Closing the chain into a circle: every link shows #RIF!, the cell outside too.
+        wb.SetCellFormula(1, 1, QStringLiteral("A%1+1").arg(LAST));
+        EXPECT_EQ(wb.CellFormattedText(1, 1), QStringLiteral("#RIF!"));
+        EXPECT_EQ(wb.CellFormattedText(LAST / 2, 1), QStringLiteral("#RIF!"));
+        EXPECT_EQ(wb.CellType(1, 2), CELL_TYPE_ERROR);
+        wb.SetCellNumber(1, 1, 0); // and recovers when it opens again
+        EXPECT_EQ(wb.CellNumber(LAST, 1), double(LAST - 1));
+    }));
+    thread->setStackSize(1024 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait());
+}
+
+TEST(Formulas, TextResultLongerThanACellMayHoldIsAnError)
+{
+    Workbook wb;
+    wb.SetCellString(1, 1, QString(MAX_TEXT_LENGTH / 2 + 1, QLatin1Char('x')));
+    wb.SetCellFormula(1, 2, QStringLiteral("A1&A1"));
+    EXPECT_EQ(wb.CellFormattedText(1, 2), QStringLiteral("#VALORE!"));
+    wb.SetCellString(1, 1, QString(MAX_TEXT_LENGTH / 2, QLatin1Char('x')));
+    EXPECT_EQ(wb.CellText(1, 2).size(), MAX_TEXT_LENGTH / 2 * 2);
 }

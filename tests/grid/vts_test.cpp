@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,10 @@ TEST(VtsFile, DamagedFilesAreRefusedWithTheFileName)
         {"formula that does not parse", QByteArray(valid).replace("A1*2", "SUM(A1")},
         {"formula with a name", QByteArray(valid).replace("A1*2", "Totale*2")},
         {"formula over too many cells", QByteArray(valid).replace("A1*2", "SUM(B1:IV10000)")},
+        {"reference without a column", QByteArray(valid).replace("A1*2", "$42")},
+        {"call on a reference without a column", QByteArray(valid).replace("A1*2", "SUM($4)")},
+        {"row number past the sheet", QByteArray(valid).replace("A1*2", "A99999999999*2")},
+        {"range past the last row", QByteArray(valid).replace("A1*2", "SUM(A1:A99999999)")},
         {"invalid utf-8", badUtf8},
         {"deep nesting", deep},
         {"nested too deep in a cell",
@@ -193,3 +198,51 @@ TEST(VtsFile, ValidDataIsWhatSetDataAccepts)
     wb.setData(data);
     EXPECT_EQ(wb.CellNumber(1, 1), 2.0);
 }
+
+TEST(VtsFile, WriterRefusesWhatTheReaderRefuses)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Workbook&)> change;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"text too long",
+         [](Workbook& wb) { wb.SetCellString(2, 2, QString(MAX_TEXT_LENGTH + 1, QLatin1Char('x'))); },
+         "il testo della cella B2 ha 32768 caratteri, più dei 32767 ammessi"},
+        {"formula too long",
+         [](Workbook& wb) { wb.SetCellFormula(2, 2, QStringLiteral("1") + QStringLiteral("+1").repeated(MAX_FORMULA_LENGTH / 2)); },
+         "la formula della cella B2 ha 8193 caratteri, più dei 8192 ammessi"},
+        {"formula not well built", [](Workbook& wb) { wb.SetCellFormula(2, 2, QStringLiteral("SUM(A1")); },
+         "la formula della cella B2 non è valida"},
+        {"reference without a column", [](Workbook& wb) { wb.SetCellFormula(2, 2, QStringLiteral("$42")); },
+         "la formula della cella B2 non è valida"},
+        {"print header too long",
+         [](Workbook& wb) {
+             wb.modifyPrint([](PrintSetup& p) { p.PrintHeader = QString(MAX_PRINT_TEXT_LENGTH + 1, QLatin1Char('h')); });
+         },
+         "impostazioni di stampa troppo lunghe"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tab1.vts"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook wb;
+        gridtest::buildSumTable(wb, 2, 2);
+        wb.WriteWorkbook(path, FILE_TYPE_VTS);
+        const QByteArray before = readAll(path);
+        c.change(wb);
+        try {
+            wb.WriteWorkbook(path, FILE_TYPE_VTS);
+            ADD_FAILURE() << "saved";
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.userText(), QStringLiteral("Impossibile salvare la tabella: %1. Il file non è stato modificato.")
+                                        .arg(QString::fromUtf8(c.problem)));
+        }
+        EXPECT_EQ(readAll(path), before);
+        Workbook read;
+        EXPECT_NO_THROW(read.ReadWorkbook(path));
+    }
+}
+

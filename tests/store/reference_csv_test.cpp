@@ -139,3 +139,19 @@ TEST(ReferenceCsv, ReadsAndChecksReferenceAmounts)
     EXPECT_TRUE(amountsFault("CODICE;VOCE;IMPORTO\n0D0102;015;1\n0D0102;015;2\n")
                     .contains(s("riga 3: qualifica 0D0102 e voce 015 già presenti alla riga 2")));
 }
+
+TEST(ReferenceCsv, FaultyValuesAreQuotedShort)
+{
+    // A whole line of a file of another kind lands in one field: the message shows its
+    // start only.
+    const QByteArray longValue = QByteArray(200, 'Q');
+    const QString fault =
+        amountsFault("CODICE;VOCE;IMPORTO\n" + longValue + ";" + longValue + ";" + longValue + "\n");
+    const QString quotedStart = s("\"") + QString(79, QLatin1Char('Q')) + QChar(0x2026) + s("\"");
+    EXPECT_TRUE(fault.contains(s("riga 2: codice di qualifica ") + quotedStart + s(" non valido"))) << fault.toStdString();
+    EXPECT_TRUE(fault.contains(s("voce ") + quotedStart + s(" non valida")));
+    EXPECT_TRUE(fault.contains(s("importo ") + quotedStart + s(" non valido")));
+    EXPECT_FALSE(fault.contains(QString(80, QLatin1Char('Q'))));
+    EXPECT_FALSE(fault.contains(s("già presenti"))) << "faulty codes are not compared";
+    EXPECT_EQ(fault.count(QLatin1Char('\n')), 3) << fault.toStdString();
+}
