@@ -7,10 +7,9 @@
 #endif
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTimer>
+
+#include "base/hand_over.h"
 
 namespace base {
 
@@ -25,42 +24,10 @@ XdgOpener::~XdgOpener() = default;
 
 bool XdgOpener::open(const QString& path)
 {
-    auto* process = new QProcess(this);
-    process->setProgram(m_program);
-    process->setArguments({path});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-
-    QEventLoop loop;
-    bool ended = false;
-    connect(process, &QProcess::finished, &loop, [&] {
-        ended = true;
-        loop.quit();
-    });
-    connect(process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            ended = true;
-            loop.quit();
-        }
-    });
-    QTimer handOver;
-    handOver.setSingleShot(true);
-    connect(&handOver, &QTimer::timeout, &loop, &QEventLoop::quit);
-    process->start();
-    handOver.start(m_handOverTime);
-    if (!ended)
-        loop.exec();
-
-    if (!ended) {
-        // The command waits for the viewer it started: the document is on the screen.
-        connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return true;
-    }
-    const bool opened = process->error() != QProcess::FailedToStart &&
-                        process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    process->deleteLater();
-    return opened;
+    // A command still running waits for the viewer it started: the document is on the screen.
+    const HandOver ended = runHandingOver(this, m_program, {path}, m_handOverTime);
+    return ended.kind == HandOver::Kind::StillRunning ||
+           (ended.kind == HandOver::Kind::Exited && ended.exitCode == 0);
 }
 
 #ifdef Q_OS_WIN

@@ -1,9 +1,8 @@
 #include "net/xdg_email_composer.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTimer>
+
+#include "base/hand_over.h"
 
 namespace net {
 
@@ -57,47 +56,19 @@ MailResult XdgEmailComposer::compose(const MailMessage& message)
             return {MailResult::Kind::Failed, 0};
     }
 
-    auto* process = new QProcess(this);
-    process->setProgram(m_program);
-    process->setArguments(arguments(message));
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-
-    QEventLoop loop;
-    bool ended = false;
-    connect(process, &QProcess::finished, &loop, [&] {
-        ended = true;
-        loop.quit();
-    });
-    connect(process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            ended = true;
-            loop.quit();
-        }
-    });
-    QTimer handOver;
-    handOver.setSingleShot(true);
-    connect(&handOver, &QTimer::timeout, &loop, &QEventLoop::quit);
-    process->start();
-    handOver.start(m_handOverTime);
-    if (!ended)
-        loop.exec();
-
-    if (!ended) {
+    const base::HandOver ended = base::runHandingOver(this, m_program, arguments(message), m_handOverTime);
+    switch (ended.kind) {
+    case base::HandOver::Kind::StillRunning:
         // The command waits for the client it started: the mail is on the user's screen.
-        connect(process, &QProcess::finished, process, &QObject::deleteLater);
         return {MailResult::Kind::Handed, 0};
+    case base::HandOver::Kind::FailedToStart:
+        return {MailResult::Kind::NoMailClient, 0}; // xdg-utils not installed
+    case base::HandOver::Kind::Crashed:
+        return {MailResult::Kind::Failed, 0};
+    case base::HandOver::Kind::Exited:
+        break;
     }
-    MailResult result;
-    if (process->error() == QProcess::FailedToStart)
-        result = {MailResult::Kind::NoMailClient, 0}; // xdg-utils not installed
-    else if (process->exitStatus() == QProcess::CrashExit)
-        result = {MailResult::Kind::Failed, 0};
-    else
-        result = resultOfExitStatus(process->exitCode());
-    process->deleteLater();
-    return result;
+    return resultOfExitStatus(ended.exitCode);
 }
 
 } // namespace net
