@@ -145,17 +145,18 @@ bool ArchiveBackup::backup()
                            base::Prompter::Icon::Error);
         return false;
     }
-    const bool ok = !withDatabaseClosed(m_hooks, [&] {
+    const std::optional<QString> failure = withDatabaseClosed(m_hooks, [&] {
         // The archive holds Ente.ini with the password hash: for its owner's eyes only.
         base::ZipWriter zip(archive, 1, base::FileAccess::Private);
         for (const QString& path : filesToSave(m_folder))
             zip.addFile(QFileInfo(path).fileName(), path);
         zip.commit();
     });
-    m_prompter.message(ok ? QStringLiteral("Salvataggio completato con successo")
-                          : QStringLiteral("Errore nel Salvataggio."),
-                       ok ? base::Prompter::Icon::Information : base::Prompter::Icon::Error);
-    return ok;
+    if (failure)
+        m_prompter.message(QStringLiteral("Errore nel Salvataggio.\r\n") + *failure, base::Prompter::Icon::Error);
+    else
+        m_prompter.message(QStringLiteral("Salvataggio completato con successo"), base::Prompter::Icon::Information);
+    return !failure;
 }
 
 void ArchiveBackup::restoreFiles()

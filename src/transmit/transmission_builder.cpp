@@ -179,6 +179,12 @@ bool TransmissionBuilder::build(bool exportAccount, bool exportReport, const QDa
     base::BusyCursor busy(m_prompter);
     try {
         return writeFiles(exportAccount, exportReport, today);
+    } catch (const base::Error& e) {
+        // The cause (a full disk, a folder that cannot be written) follows on a line of its own.
+        m_prompter.message(UNKNOWN_ERROR + QStringLiteral("\r\n") + e.userText());
+        progress(0);
+        m_outcome = Outcome::Failed;
+        return false;
     } catch (const std::exception&) {
         m_prompter.message(UNKNOWN_ERROR);
         progress(0);
@@ -260,14 +266,16 @@ bool TransmissionBuilder::writeFiles(bool exportAccount, bool exportReport, cons
                                                        exportReport ? m_paths->reportFile : QString());
     progress(PROGRESS_MAXIMUM);
     int stored = 0;
+    QString cause;
     try {
         stored = writeTransmissionArchive(m_paths->archive, files);
-    } catch (const base::Error&) {
+    } catch (const base::Error& e) {
         stored = 0;
+        cause = QStringLiteral("\r\n") + e.userText();
     }
     progress(0);
     if (stored < 1) {
-        m_prompter.message(QStringLiteral("Errore nella Creazione del file"));
+        m_prompter.message(QStringLiteral("Errore nella Creazione del file") + cause);
         m_outcome = Outcome::Failed;
         return false;
     }

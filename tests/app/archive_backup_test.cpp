@@ -141,7 +141,9 @@ TEST(ArchiveBackup, TheArchiveIsTheOwnersAloneAndAFailedBackupKeepsTheOldOne)
     for (const base::FileStep step : {base::FileStep::Open, base::FileStep::Sync, base::FileStep::Rename}) {
         const base::ScopedFileFault fault(step, 1);
         EXPECT_FALSE(t.backup().backup());
-        EXPECT_EQ(t.prompter.texts().last(), QStringLiteral("Errore nel Salvataggio."));
+        EXPECT_EQ(t.prompter.texts().last(),
+                  QStringLiteral("Errore nel Salvataggio.\r\nImpossibile salvare il file ") +
+                      QDir::toNativeSeparators(t.archive()) + QStringLiteral(": il disco è pieno"));
         EXPECT_EQ(t.tmp.readFile(QStringLiteral("BakupArchivi/ruo2016")), before);
         EXPECT_EQ(QDir(ArchiveBackup::backupFolder(t.tmp.folder())).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("ruo2016")});

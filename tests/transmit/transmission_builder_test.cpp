@@ -316,8 +316,10 @@ TEST_F(Builder, TheSettingsAreSavedBeforeTheFilesAndFailuresKeepTheOldFiles)
             EXPECT_FALSE(failing.build(true, true, DAY));
         }
         EXPECT_EQ(failing.lastOutcome(), TransmissionBuilder::Outcome::Failed);
-        EXPECT_EQ(prompter.texts().last(),
-                  QStringLiteral("Creazione file interrotta a causa di un errore sconosciuto."));
+        EXPECT_TRUE(prompter.texts().last().startsWith(
+            QStringLiteral("Creazione file interrotta a causa di un errore sconosciuto.\r\nImpossibile salvare il file ")))
+            << prompter.texts().last().toStdString();
+        EXPECT_TRUE(prompter.texts().last().endsWith(QStringLiteral(": il disco è pieno")));
         EXPECT_EQ(tmp.readFile(accountName), oldAccount);
         EXPECT_EQ(tmp.readFile(reportName), oldReport);
     }
