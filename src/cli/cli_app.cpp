@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QFileInfo>
+
 #include "app/restore_journal.h"
 #include "base/error.h"
 #include "base/folder_lock.h"
@@ -74,7 +76,7 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
             std::unique_ptr<base::FolderLock> lock;
             if (writesToFolder(name, args)) {
                 lock = std::make_unique<base::FolderLock>(folder);
-            } else {
+            } else if (QFileInfo(folder.dir()).isDir()) {
                 // A reading command takes the lock only to finish a cut restore; when another
                 // process holds it, that process has done so at its own start.
                 try {
