@@ -9,6 +9,7 @@
 
 #include "app/restore_journal.h"
 #include "base/error.h"
+#include "base/italian.h"
 #include "base/safe_file.h"
 #include "base/zip_archive.h"
 #include "grid/vts_reader.h"
@@ -25,11 +26,6 @@ const char* const MASKS[] = {"*.vts", "*.ini", "*.dat", "*.idx", "*.blb"};
 bool isInstallationSettings(const QString& name)
 {
     return name.compare(store::InstallationSettings::fileName(), Qt::CaseInsensitive) == 0;
-}
-
-QString quoted(const QString& name)
-{
-    return base::quotedEntryName(name);
 }
 
 QString megabytes(qint64 bytes)
@@ -67,20 +63,20 @@ void verifyStaged(const QString& path, const QString& name)
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw base::Error(QStringLiteral("Impossibile rileggere il file ") + quoted(name) +
+        throw base::Error(QStringLiteral("Impossibile rileggere il file ") + base::quotedValue(name) +
                           QStringLiteral(" estratto dall'archivio."));
     if (workbook) {
         try {
             grid::parseVts(file.readAll(), name);
         } catch (const base::Error& e) {
-            throw base::Error(QStringLiteral("La tabella ") + quoted(name) +
+            throw base::Error(QStringLiteral("La tabella ") + base::quotedValue(name) +
                               QStringLiteral(" dell'archivio non è leggibile: ") + e.userText());
         }
         return;
     }
     // A settings file is text: a zero byte would cut every line after it.
     if (file.readAll().contains('\0'))
-        throw base::Error(QStringLiteral("Il file di impostazioni ") + quoted(name) +
+        throw base::Error(QStringLiteral("Il file di impostazioni ") + base::quotedValue(name) +
                           QStringLiteral(" dell'archivio non è leggibile."));
     const store::IniFile ini(path);
 }
@@ -183,9 +179,9 @@ void ArchiveBackup::restoreFiles()
             continue;
         restored << i;
         if (!isRestorableName(e.name))
-            throw base::Error(QStringLiteral("Voce non ammessa nell'archivio: ") + quoted(e.name));
+            throw base::Error(QStringLiteral("Voce non ammessa nell'archivio: ") + base::quotedValue(e.name));
         if (seen.contains(e.name.toLower()))
-            throw base::Error(QStringLiteral("L'archivio contiene due volte il file ") + quoted(e.name) +
+            throw base::Error(QStringLiteral("L'archivio contiene due volte il file ") + base::quotedValue(e.name) +
                               QLatin1Char('.'));
         seen.insert(e.name.toLower());
         if (e.size > MAX_TOTAL_SIZE - total)

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include "base/error.h"
+#include "base/italian.h"
 
 namespace base {
 
@@ -34,7 +35,7 @@ QString damagedArchive(const QString& path)
 
 QString damagedEntry(const ZipEntryInfo& entry, const QString& why)
 {
-    return QStringLiteral("Il file ") + quotedEntryName(entry.name) +
+    return QStringLiteral("Il file ") + quotedValue(entry.name) +
            QStringLiteral(" dell'archivio è danneggiato (") + why + QStringLiteral(").");
 }
 
@@ -48,16 +49,6 @@ QByteArray emptyArchive()
 }
 
 } // namespace
-
-QString quotedEntryName(const QString& name)
-{
-    QString text;
-    for (const QChar c : name)
-        text += c.isPrint() ? c : QChar(u'?');
-    if (text.size() > 80)
-        text = text.left(79) + QChar(u'…');
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 ZipWriter::ZipWriter(QString archivePath, int level, FileAccess access)
     : m_path(std::move(archivePath))

@@ -77,10 +77,6 @@ private:
     QList<ZipEntryInfo> m_entries;
 };
 
-/// An entry's name as a message shows it: control characters made visible, at most 80
-/// characters, in double quotes.
-QString quotedEntryName(const QString& name);
-
 /// One entry read back from an archive.
 struct ZipEntryData
 {
