@@ -246,8 +246,6 @@ void removeStaging(const QString& staging)
 /// libzip's "<archive>.<6 characters>" beside it or beside an archive written directly.
 void removeTemporaryFiles(const base::ProgramFolder& folder)
 {
-    static const QRegularExpression safeFileTemporary(
-        QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}\.tmp(\.[A-Za-z0-9]{6})?$)"));
     static const QRegularExpression archiveTemporary(
         QStringLiteral(R"(^(ruo%1|.+\.zip)\.[A-Za-z0-9]{6}$)").arg(CA_SURVEY_YEAR));
     for (const QString& sub : {QString(), QStringLiteral("BakupArchivi"), QStringLiteral("invio")}) {
@@ -256,7 +254,7 @@ void removeTemporaryFiles(const base::ProgramFolder& folder)
             continue;
         for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
             const QString name = info.fileName();
-            const bool temporary = safeFileTemporary.match(name).hasMatch() ||
+            const bool temporary = base::isSafeFileTemporaryName(name) ||
                                    (!sub.isEmpty() && archiveTemporary.match(name).hasMatch());
             if (temporary && !info.isSymLink())
                 QFile::remove(info.filePath());

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include "base/error.h"
 
@@ -201,6 +202,14 @@ int syncFolderError(const QString& dir)
 }
 
 } // namespace
+
+bool isSafeFileTemporaryName(const QString& fileName)
+{
+    // The pattern of temporaryName(), and a library's own temporary file that it makes
+    // beside the one it was given (libzip adds ".<6 characters>").
+    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}\.tmp(\.[A-Za-z0-9]{6})?$)"));
+    return pattern.match(fileName).hasMatch();
+}
 
 void syncFolder(const QString& dir)
 {

@@ -58,6 +58,10 @@ private:
     bool m_committed = false;
 };
 
+/// Whether a file name is that of a SafeFile's temporary file (".<name>.<6 characters>.tmp",
+/// or a library's own temporary file beside one), which a write cut short leaves behind.
+bool isSafeFileTemporaryName(const QString& fileName);
+
 /// Syncs a folder, so that a rename or a removal inside it survives a power cut. Throws
 /// base::Error.
 void syncFolder(const QString& dir);
