@@ -35,6 +35,16 @@ FormWindows::~FormWindows() = default;
 
 app::ItemWindow* FormWindows::create(app::ui::MainWindow& main, QWidget* workArea, int code)
 {
+    if (code != 1 && code != 30 && code != 31 && code != 33)
+        return nullptr;
+    // Each form is built when it is first opened; the main window shows sooner.
+    m_windows.push_back(std::make_unique<app::ui::FormItemWindow>(
+        [this, &main, workArea, code] { return build(main, workArea, code); }));
+    return m_windows.back().get();
+}
+
+forms::ui::FormWidget* FormWindows::build(app::ui::MainWindow& main, QWidget* workArea, int code)
+{
     Context& c = m_context;
     forms::ui::FormWidget* form = nullptr;
     switch (code) {
@@ -48,20 +58,19 @@ app::ItemWindow* FormWindows::create(app::ui::MainWindow& main, QWidget* workAre
     case 31:
         form = new forms::ui::Si1aFormWidget(c.state, c.folder, c.prompter, workArea);
         break;
-    case 33:
+    default:
         form = new forms::ui::Si1aConvFormWidget(c.state, c.folder, c.prompter, workArea);
         break;
-    default:
-        return nullptr;
     }
     form->hide();
+    // Built into a work area already on screen: fill it now, as its resizes will.
+    form->setGeometry(workArea->rect());
     QObject::connect(form, &forms::ui::FormWidget::closed, &main, [&main] { main.logic().itemClosed(); });
     QObject::connect(form, &forms::ui::FormWidget::saved, &main,
                      [&main, &c] { main.showStatus(c.state.text(QStringLiteral("ENTE")), QDate::currentDate()); });
     QObject::connect(form, &forms::ui::FormWidget::helpRequested, &main,
                      [&main](const QString& file, int context) { main.showHelp(file, context); });
-    m_windows.push_back(std::make_unique<app::ui::FormItemWindow>(form));
-    return m_windows.back().get();
+    return form;
 }
 
 } // namespace program

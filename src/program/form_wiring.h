@@ -9,13 +9,17 @@
 namespace app::ui {
 class FormItemWindow;
 }
+namespace forms::ui {
+class FormWidget;
+}
 
 namespace program {
 
 class ReferenceInstitutions;
 
-/// The four information forms of the main window's work area: each form widget, its
-/// item-window adapter, and what its signals do in the main window.
+/// The four information forms of the main window's work area: each form's item-window
+/// adapter, the form widget it builds when the form is first needed, and what the
+/// widget's signals do in the main window.
 class FormWindows
 {
 public:
@@ -26,6 +30,8 @@ public:
     app::ItemWindow* create(app::ui::MainWindow& main, QWidget* workArea, int code);
 
 private:
+    forms::ui::FormWidget* build(app::ui::MainWindow& main, QWidget* workArea, int code);
+
     Context& m_context;
     std::unique_ptr<ReferenceInstitutions> m_institutions;
     std::vector<std::unique_ptr<app::ui::FormItemWindow>> m_windows;
