@@ -25,7 +25,7 @@ QString outcomeText(Outcome outcome)
     case Outcome::Clean:
         return QStringLiteral("ok");
     case Outcome::Findings:
-        return QStringLiteral("rilievi");
+        return QStringLiteral("con rilievi");
     case Outcome::Blocking:
         return QStringLiteral("bloccante");
     case Outcome::Failed:

@@ -62,7 +62,7 @@ QString ProgressView::entityLine(const Progress& p)
         line += QStringLiteral(" (") + r.entityName + QLatin1Char(')');
     line += QStringLiteral(": ") + outcomeText(r.outcome);
     if (r.findings > 0)
-        line += QStringLiteral(", %1 rilievi").arg(r.findings);
+        line += QStringLiteral(" (%1)").arg(r.findings);
     if (!r.reason.isEmpty())
         line += QStringLiteral(" - ") + QString(r.reason).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return line;
