@@ -51,6 +51,14 @@ EntityFolders findEntityFolders(const QStringList& arguments)
         bool any = false;
         for (const QString& sub : subs) {
             const QString dir = parent.filePath(sub);
+            const QFileInfo subInfo(dir);
+            if (!subInfo.isReadable() || !subInfo.isExecutable()) {
+                // It may well be an entity: say so rather than pass it over.
+                any = true;
+                found.problems.append({dir, QStringLiteral("La cartella %1 non si può leggere.")
+                                                .arg(QDir::toNativeSeparators(dir))});
+                continue;
+            }
             if (isProgramFolder(dir)) {
                 any = true;
                 add(dir);

@@ -1,5 +1,7 @@
 #include "batch/terminal.h"
 
+#include <QFile>
+#include <QTextStream>
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -19,6 +21,19 @@ bool isTerminal(std::FILE* stream)
 #else
     return ::isatty(::fileno(stream)) != 0;
 #endif
+}
+
+bool writesToTerminal(QTextStream& stream)
+{
+    const auto* file = qobject_cast<QFile*>(stream.device());
+    if (!file)
+        return false;
+#ifdef Q_OS_WIN
+    const int standardError = _fileno(stderr);
+#else
+    const int standardError = ::fileno(stderr);
+#endif
+    return file->handle() == standardError && isTerminal(stderr);
 }
 
 int terminalWidth(std::FILE* stream)

@@ -1,5 +1,3 @@
-#include <QFile>
-
 #include "base/error.h"
 #include "batch/batch_report.h"
 #include "batch/entity_folders.h"
@@ -66,13 +64,6 @@ BatchArguments parse(const QStringList& args)
     return parsed;
 }
 
-/// Whether the stream writes to the process's standard error and that is a terminal.
-bool onTerminal(QTextStream& err)
-{
-    const auto* file = qobject_cast<QFile*>(err.device());
-    return file && file->handle() == fileno(stderr) && batch::isTerminal(stderr);
-}
-
 } // namespace
 
 int runBatch(CommandContext& ctx)
@@ -89,7 +80,7 @@ int runBatch(CommandContext& ctx)
         entities.push_back(r);
     }
 
-    const bool terminal = onTerminal(ctx.err);
+    const bool terminal = batch::writesToTerminal(ctx.err);
     batch::ProgressView view(ctx.err, terminal, terminal ? batch::terminalWidth(stderr) : 80);
     {
         const batch::InterruptWatch interrupts;
