@@ -3,8 +3,13 @@
 //   per_entity_vs_single  an entity's own check time inside the batch over the time of the
 //                         single-folder command on one entity (near 1: workers do not wait
 //                         on one another)
+//   cpu_vs_single         the same for the processor time of the thread that checks the
+//                         entity: the wall-clock ratio above also grows when the computer has
+//                         fewer free cores than workers, this one only when workers contend
 //   speedup               the batch's time with one worker over its time with this many
 #include <numeric>
+
+#include <time.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,7 +48,16 @@ EntitySet& entitySet()
 }
 
 double singleCheckSeconds = 0.0;
+double singleCheckCpuSeconds = 0.0;
 double oneWorkerSeconds = 0.0;
+
+/// Processor time of the calling thread.
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
 /// The command as a user runs it on one folder: `contoannuale-cli --dir FOLDER check`.
 void BM_SingleFolderCheck(benchmark::State& st)
@@ -51,6 +65,7 @@ void BM_SingleFolderCheck(benchmark::State& st)
     const QStringList& folders = entitySet().folders;
     int next = 0;
     double total = 0.0;
+    double cpu = 0.0;
     for (auto _ : st) {
         QString out;
         QString err;
@@ -58,13 +73,16 @@ void BM_SingleFolderCheck(benchmark::State& st)
         QTextStream e(&err);
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuSeconds();
         const int code = cli::runCli({QStringLiteral("--dir"), folders[next++ % folders.size()], QStringLiteral("check")},
                                      QStringLiteral(CA_BENCH_PROGRAM_DIR), o, e);
         total += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        cpu += threadCpuSeconds() - cpuStart;
         if (code != cli::EXIT_DONE)
             st.SkipWithError("a generated entity without faults should have no finding");
     }
     singleCheckSeconds = total / static_cast<double>(st.iterations());
+    singleCheckCpuSeconds = cpu / static_cast<double>(st.iterations());
 }
 BENCHMARK(BM_SingleFolderCheck)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -72,7 +90,14 @@ void BM_BatchCheck(benchmark::State& st)
 {
     const int workers = static_cast<int>(st.range(0));
     const cli::BatchJob* job = cli::findBatchJob(QStringLiteral("check"));
-    const batch::EntityJob check = job->make({}, QStringLiteral(CA_BENCH_PROGRAM_DIR));
+    const batch::EntityJob real = job->make({}, QStringLiteral(CA_BENCH_PROGRAM_DIR));
+    std::vector<double> cpu(entitySet().folders.size());
+    // The job as the batch runs it, with the processor time of its thread noted.
+    const batch::EntityJob check = [&real, &cpu](const QString& folder, batch::EntityResult& r) {
+        const double start = threadCpuSeconds();
+        real(folder, r);
+        cpu[static_cast<std::size_t>(entitySet().folders.indexOf(folder))] = threadCpuSeconds() - start;
+    };
     double wall = 0.0;
     double perEntity = 0.0;
     for (auto _ : st) {
@@ -97,8 +122,11 @@ void BM_BatchCheck(benchmark::State& st)
         oneWorkerSeconds = wall;
     st.counters["entities"] = ENTITIES;
     st.counters["per_entity_ms"] = perEntity * 1000.0;
-    if (singleCheckSeconds > 0.0)
+    const double perEntityCpu = std::accumulate(cpu.begin(), cpu.end(), 0.0) / static_cast<double>(cpu.size());
+    if (singleCheckSeconds > 0.0) {
         st.counters["per_entity_vs_single"] = perEntity / singleCheckSeconds;
+        st.counters["cpu_vs_single"] = perEntityCpu / singleCheckCpuSeconds;
+    }
     if (oneWorkerSeconds > 0.0)
         st.counters["speedup"] = oneWorkerSeconds / wall;
 }
