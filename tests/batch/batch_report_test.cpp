@@ -175,15 +175,25 @@ TEST(BatchReport, WritesTheFormTheNameAsksForAndKeepsTheOldFileOnAFailure)
     };
     const Case cases[] = {{"resoconto.csv", batch::summaryCsv(summary)},
                           {"RESOCONTO.JSON", batch::summaryJson(summary)}};
+    // Every point where the write can fail: before the rename the old report stays whole;
+    // a failed sync of the folder is reported with the new one in place.
+    const std::pair<base::FileStep, bool> failures[] = {
+        {base::FileStep::Open, false}, {base::FileStep::Write, false},  {base::FileStep::Flush, false},
+        {base::FileStep::Sync, false}, {base::FileStep::Rename, false}, {base::FileStep::SyncFolder, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = tmp.path(QString::fromLatin1(c.name));
-        tmp.writeFile(QString::fromLatin1(c.name), "old");
-        {
-            base::ScopedFileFault fault(base::FileStep::Rename, 1);
-            EXPECT_THROW(batch::writeReport(path, summary), base::Error);
+        for (const auto& [step, renamed] : failures) {
+            SCOPED_TRACE(static_cast<int>(step));
+            tmp.writeFile(QString::fromLatin1(c.name), "old");
+            {
+                base::ScopedFileFault fault(step, 1);
+                EXPECT_THROW(batch::writeReport(path, summary), base::Error);
+            }
+            EXPECT_EQ(tmp.readFile(QString::fromLatin1(c.name)), renamed ? c.expected : QByteArray("old"));
+            EXPECT_EQ(QDir(tmp.folder().dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")),
+                      QStringList());
         }
-        EXPECT_EQ(tmp.readFile(QString::fromLatin1(c.name)), QByteArray("old"));
         batch::writeReport(path, summary);
         EXPECT_EQ(tmp.readFile(QString::fromLatin1(c.name)), c.expected);
     }
