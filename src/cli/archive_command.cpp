@@ -1,27 +1,44 @@
 #include "app/archive_backup.h"
 #include "base/error.h"
 #include "cli/cli_app.h"
-#include "cli/cli_prompter.h"
+#include "cli/folder_runs.h"
 
 namespace cli {
 
 namespace {
+
+bool runArchive(const base::ProgramFolder& folder, CliPrompter& prompter, bool restore)
+{
+    // The command-line program keeps no database open and reloads nothing: each command
+    // reads the files afresh.
+    app::ArchiveBackup archive(folder, prompter, {});
+    return restore ? archive.restore() : archive.backup();
+}
 
 int run(CommandContext& ctx, bool restore)
 {
     if (!ctx.args.isEmpty())
         throw base::Error(restore ? QStringLiteral("Uso: restore") : QStringLiteral("Uso: backup"));
     CliPrompter prompter(ctx.err);
-    // The command-line program keeps no database open and reloads nothing: each command
-    // reads the files afresh.
-    app::ArchiveBackup archive(ctx.folder, prompter, {});
-    const bool ok = restore ? archive.restore() : archive.backup();
-    if (ok && !restore)
-        ctx.out << app::ArchiveBackup::archivePath(ctx.folder) << '\n';
-    return ok ? EXIT_DONE : EXIT_ERROR;
+    if (restore)
+        return runArchive(ctx.folder, prompter, true) ? EXIT_DONE : EXIT_ERROR;
+    const FolderRun done = backupFolder(ctx.folder, prompter);
+    for (const QString& path : done.written)
+        ctx.out << path << '\n';
+    return done.exitCode;
 }
 
 } // namespace
+
+FolderRun backupFolder(const base::ProgramFolder& folder, CliPrompter& prompter)
+{
+    FolderRun run;
+    if (runArchive(folder, prompter, false))
+        run.written << app::ArchiveBackup::archivePath(folder);
+    else
+        run.exitCode = EXIT_ERROR;
+    return run;
+}
 
 int runBackup(CommandContext& ctx)
 {

@@ -8,6 +8,7 @@
 #include "app/restore_journal.h"
 #include "base/error.h"
 #include "base/folder_lock.h"
+#include "cli/folder_runs.h"
 
 namespace cli {
 
@@ -18,6 +19,7 @@ struct Command
     const char* name;
     const char* usage;
     std::function<int(CommandContext&)> run;
+    bool onProgramFolder = true; // works on the one program folder of --dir
 };
 
 const std::vector<Command>& commands()
@@ -27,10 +29,14 @@ const std::vector<Command>& commands()
         {"check", "check", runCheck},
         {"backup", "backup", runBackup},
         {"restore", "restore", runRestore},
-        {"export", "export --code CODICE [--conto] [--relazione] [--force]", runExport},
+        {"export", "export --code CODICE | --code-from-settings [--conto] [--relazione] [--force]", runExport},
         {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
         {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
         {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]", runCells},
+        {"batch",
+         "batch check|export|backup CARTELLA... [--jobs N] [--report FILE.csv|FILE.json] [--code-from-settings] "
+         "[--force]",
+         runBatch, false},
     };
     return all;
 }
@@ -60,6 +66,30 @@ void printUsage(QTextStream& err)
 
 } // namespace
 
+std::unique_ptr<base::FolderLock> openFolder(const base::ProgramFolder& folder, bool writes, QTextStream& err)
+{
+    std::unique_ptr<base::FolderLock> lock;
+    if (writes) {
+        lock = std::make_unique<base::FolderLock>(folder);
+    } else if (QFileInfo(folder.dir()).isDir()) {
+        // A reading command takes the lock only to finish a cut restore; when another
+        // process holds it, that process has done so at its own start.
+        try {
+            lock = std::make_unique<base::FolderLock>(folder);
+        } catch (const base::Error&) {
+        }
+    }
+    if (lock) {
+        // An archive restore cut short is completed or undone before the command reads
+        // the folder.
+        for (const QString& note : app::RestoreJournal::recover(folder))
+            err << note << '\n';
+        if (!writes)
+            lock.reset();
+    }
+    return lock;
+}
+
 int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTextStream& err)
 {
     const base::ProgramFolder folder = base::ProgramFolder::fromArguments(args, executableDir);
@@ -74,24 +104,8 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
         CommandContext ctx{folder, args, out, err};
         try {
             std::unique_ptr<base::FolderLock> lock;
-            if (writesToFolder(name, args)) {
-                lock = std::make_unique<base::FolderLock>(folder);
-            } else if (QFileInfo(folder.dir()).isDir()) {
-                // A reading command takes the lock only to finish a cut restore; when another
-                // process holds it, that process has done so at its own start.
-                try {
-                    lock = std::make_unique<base::FolderLock>(folder);
-                } catch (const base::Error&) {
-                }
-            }
-            if (lock) {
-                // An archive restore cut short is completed or undone before the command
-                // reads the folder.
-                for (const QString& note : app::RestoreJournal::recover(folder))
-                    err << note << '\n';
-                if (!writesToFolder(name, args))
-                    lock.reset();
-            }
+            if (c.onProgramFolder)
+                lock = openFolder(folder, writesToFolder(name, args), err);
             const int code = c.run(ctx);
             out.flush();
             err.flush();

@@ -33,5 +33,8 @@ int runSettings(CommandContext& ctx);
 int runReference(CommandContext& ctx);
 /// `cells TABLE dump | get ROW COL | set FILE [--allow-locked]` on <folder>/<TABLE>.vts.
 int runCells(CommandContext& ctx);
+/// `batch JOB FOLDER... [--jobs N] [--report FILE] [--code-from-settings] [--force]`: one
+/// job over many program folders at once.
+int runBatch(CommandContext& ctx);
 
 } // namespace cli

@@ -16,7 +16,8 @@ void CliPrompter::message(const QString& text, Icon icon, const QString& /*capti
 {
     if (icon == Icon::Error || icon == Icon::Warning)
         ++m_problems;
-    m_err << plainText(text) << '\n';
+    m_lastMessage = plainText(text);
+    m_err << m_lastMessage << '\n';
     m_err.flush();
 }
 

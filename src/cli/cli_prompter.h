@@ -28,6 +28,8 @@ public:
 
     /// Messages shown so far with the error or warning icon.
     int problemCount() const { return m_problems; }
+    /// The text of the last message shown, as printed.
+    const QString& lastMessage() const { return m_lastMessage; }
 
     /// "\r\n" and "\r" become line ends.
     static QString plainText(const QString& text);
@@ -37,6 +39,7 @@ private:
     QHash<QString, Answer> m_answers;
     QHash<QString, QString> m_inputs;
     int m_problems = 0;
+    QString m_lastMessage;
 };
 
 } // namespace cli

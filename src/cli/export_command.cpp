@@ -2,70 +2,104 @@
 #include "app/shell_texts.h"
 #include "base/error.h"
 #include "cli/cli_app.h"
-#include "cli/cli_prompter.h"
+#include "cli/folder_runs.h"
 #include "cli/session.h"
 
 namespace cli {
 
-int runExport(CommandContext& ctx)
-{
-    QString code;
-    bool account = false;
-    bool report = false;
-    bool force = false;
-    for (qsizetype i = 0; i < ctx.args.size(); ++i) {
-        const QString& a = ctx.args[i];
-        if (a == u"--code" && i + 1 < ctx.args.size())
-            code = ctx.args[++i];
-        else if (a == u"--conto")
-            account = true;
-        else if (a == u"--relazione")
-            report = true;
-        else if (a == u"--force")
-            force = true;
-        else
-            throw base::Error(QStringLiteral("Uso: export --code CODICE [--conto] [--relazione] [--force]"));
-    }
-    if (code.isEmpty())
-        throw base::Error(QStringLiteral("Uso: export --code CODICE [--conto] [--relazione] [--force]"));
-    if (!account && !report)
-        account = report = true; // both choices are checked when the dialog opens
+namespace {
 
-    CliPrompter prompter(ctx.err);
+const char* const USAGE = "Uso: export --code CODICE | --code-from-settings [--conto] [--relazione] [--force]";
+
+} // namespace
+
+FolderRun exportFolder(const base::ProgramFolder& folder, const ExportChoice& choice, CliPrompter& prompter,
+                       const checks::FindingsView& view)
+{
+    Session session(folder, prompter);
+    QString code = choice.code;
+    if (choice.codeFromSettings) {
+        code = session.state().text(QStringLiteral("BELFIORE")).trimmed();
+        if (code.isEmpty())
+            throw base::Error(QStringLiteral("Il codice Belfiore dell'Ente (BELFIORE) non è indicato nel file ") +
+                              folder.path(QStringLiteral("Ente.ini")));
+    }
     prompter.setInput(QStringLiteral("Inserire Codice Ente"), code);
     prompter.setAnswer(QStringLiteral("L'Ente che trasmette è"), base::Prompter::Answer::Yes);
     // Findings that do not block go on, as a person who reads them may; blocking ones
-    // only with --force.
+    // only when forced.
     prompter.setAnswer(app::texts::inconsistenciesQuestion(), base::Prompter::Answer::Yes);
     prompter.setAnswer(app::texts::blockingErrorsQuestion(),
-                       force ? base::Prompter::Answer::Yes : base::Prompter::Answer::No);
+                       choice.force ? base::Prompter::Answer::Yes : base::Prompter::Answer::No);
 
-    Session session(ctx.folder, prompter);
-    auto checks = app::makeCheckRunner(session.state(), ctx.folder, session.reference(), prompter,
-                                       [&ctx](const QStringList& lines) {
-                                           for (const QString& line : lines)
-                                               ctx.err << line << '\n';
-                                       });
+    FolderRun run;
+    auto checks = app::makeCheckRunner(session.state(), folder, session.reference(), prompter, view);
     const bool findings = checks->RunChecks();
-    if (checks->lastRunFailed())
-        return EXIT_ERROR;
-    if (!app::proceedToTransmission(prompter, findings, checks->BlockingErrors()))
-        return checks->BlockingErrors() ? EXIT_BLOCKING : EXIT_FINDINGS;
+    run.findings = static_cast<int>(checks->findings().size());
+    run.blocking = checks->BlockingErrors();
+    if (checks->lastRunFailed()) {
+        run.exitCode = EXIT_ERROR;
+        return run;
+    }
+    if (!app::proceedToTransmission(prompter, findings, checks->BlockingErrors())) {
+        run.exitCode = checks->BlockingErrors() ? EXIT_BLOCKING : EXIT_FINDINGS;
+        if (run.blocking)
+            run.reason = QStringLiteral("File non creati: errori bloccanti (--force per crearli comunque)");
+        return run;
+    }
 
-    app::TransmissionEngine engine(session.state(), ctx.folder, session.installation(), session.reference(), *checks,
+    app::TransmissionEngine engine(session.state(), folder, session.installation(), session.reference(), *checks,
                                    prompter);
     // The builder saves Ente.ini with the confirmed code before it writes the files.
-    if (!engine.builder().build(account, report))
-        return engine.builder().lastOutcome() == transmit::TransmissionBuilder::Outcome::Failed
-                   ? EXIT_ERROR
-                   : EXIT_FINDINGS;
+    if (!engine.builder().build(choice.account, choice.report)) {
+        run.exitCode = engine.builder().lastOutcome() == transmit::TransmissionBuilder::Outcome::Failed
+                           ? EXIT_ERROR
+                           : EXIT_FINDINGS;
+        return run;
+    }
     const transmit::TransmissionPaths& paths = *engine.builder().lastPaths();
-    if (account)
-        ctx.out << paths.accountFile << '\n';
-    if (report)
-        ctx.out << paths.reportFile << '\n';
-    ctx.out << paths.archive << '\n';
-    return EXIT_DONE;
+    if (choice.account)
+        run.written << paths.accountFile;
+    if (choice.report)
+        run.written << paths.reportFile;
+    run.written << paths.archive;
+    run.exitCode = EXIT_DONE;
+    return run;
+}
+
+int runExport(CommandContext& ctx)
+{
+    ExportChoice choice;
+    choice.account = false;
+    choice.report = false;
+    for (qsizetype i = 0; i < ctx.args.size(); ++i) {
+        const QString& a = ctx.args[i];
+        if (a == u"--code" && i + 1 < ctx.args.size())
+            choice.code = ctx.args[++i];
+        else if (a == u"--code-from-settings")
+            choice.codeFromSettings = true;
+        else if (a == u"--conto")
+            choice.account = true;
+        else if (a == u"--relazione")
+            choice.report = true;
+        else if (a == u"--force")
+            choice.force = true;
+        else
+            throw base::Error(QString::fromUtf8(USAGE));
+    }
+    if (choice.code.isEmpty() == !choice.codeFromSettings)
+        throw base::Error(QString::fromUtf8(USAGE));
+    if (!choice.account && !choice.report)
+        choice.account = choice.report = true; // both choices are checked when the dialog opens
+
+    CliPrompter prompter(ctx.err);
+    const FolderRun run = exportFolder(ctx.folder, choice, prompter, [&ctx](const QStringList& lines) {
+        for (const QString& line : lines)
+            ctx.err << line << '\n';
+    });
+    for (const QString& path : run.written)
+        ctx.out << path << '\n';
+    return run.exitCode;
 }
 
 } // namespace cli

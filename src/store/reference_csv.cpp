@@ -13,6 +13,7 @@
 #include "base/cp1252.h"
 #include "base/error.h"
 #include "base/italian.h"
+#include "store/csv_line.h"
 #include "store/reference_schema.h"
 
 namespace store {
@@ -68,40 +69,6 @@ struct CsvLine
     QStringList fields; // trimmed
 };
 
-/// Splits one line at the semicolons outside double quotes; "" inside quotes is one
-/// quote. Nothing when a quote is left open.
-std::optional<QStringList> splitLine(const QString& line)
-{
-    QStringList fields;
-    QString current;
-    bool inQuotes = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar ch = line.at(i);
-        if (inQuotes) {
-            if (ch != u'"') {
-                current += ch;
-            } else if (i + 1 < line.size() && line.at(i + 1) == u'"') {
-                current += ch;
-                ++i;
-            } else {
-                inQuotes = false;
-            }
-        } else if (ch == u';') {
-            fields << current.trimmed();
-            current.clear();
-        } else if (ch == u'"' && current.trimmed().isEmpty()) {
-            current.clear();
-            inQuotes = true;
-        } else {
-            current += ch;
-        }
-    }
-    if (inQuotes)
-        return std::nullopt;
-    fields << current.trimmed();
-    return fields;
-}
-
 /// The data lines of a file whose header must name `header`, each with exactly as many
 /// fields. Faulty lines are recorded and left out.
 QList<CsvLine> readLines(const QByteArray& bytes, const QStringList& header, Faults& faults)
@@ -119,7 +86,7 @@ QList<CsvLine> readLines(const QByteArray& bytes, const QStringList& header, Fau
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        const std::optional<QStringList> fields = splitLine(line);
+        const std::optional<QStringList> fields = splitCsvLine(line);
         if (!fields) {
             faults.add(number, QStringLiteral("virgolette non chiuse"));
             continue;

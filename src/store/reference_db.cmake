@@ -16,6 +16,7 @@ set(CA_STORE_REFERENCE_SOURCES
     sqlite_statement.h sqlite_statement.cpp
     reference_row.h reference_row.cpp
     reference_db.h reference_db.cpp
+    csv_line.h csv_line.cpp
     reference_csv.h reference_csv.cpp
     reference_table_writer.h reference_table_writer.cpp
     institution_list_writer.h institution_list_writer.cpp

@@ -138,6 +138,15 @@ for i in "${!LEVELS_KB[@]}"; do
     run_writer backup backup
     [ "${STATUS[backup]}" -eq 0 ] && keep_state "$work/archivio"
 
+    # The batch over this one folder: its report is whole (a heading and one row) or the
+    # one of the level before.
+    report="$disk/resoconto.csv"
+    run_writer batch batch backup "$dir" --jobs 1 --report "$report"
+    if [ -e "$report" ]; then
+        [ "$(grep -c $'\r$' "$report")" -eq 2 ] || fail "il resoconto del lotto non è intero"
+    fi
+    [ "${STATUS[batch]}" -eq 0 ] && keep_state "$work/archivio"
+
     # restore: each table is as it was or as archived.
     keep_state "$work/prima"
     run_writer restore restore
@@ -159,7 +168,7 @@ for i in "${!LEVELS_KB[@]}"; do
     done
 
     line="liberi ${free_now} KB:"
-    for name in settings cells allow-locked export backup restore reference; do
+    for name in settings cells allow-locked export backup batch restore reference; do
         line+=" $name=${STATUS[$name]}"
     done
     echo "$line"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+#include <QTextStream>
+
+#include "base/folder_lock.h"
+#include "base/program_folder.h"
+#include "checks/check_runner.h"
+#include "cli/cli_prompter.h"
+
+namespace cli {
+
+/// What a command did on one program folder: the exit status the command returns and
+/// what a summary over many folders lists.
+struct FolderRun
+{
+    int exitCode = 0;
+    int findings = 0;
+    bool blocking = false;
+    QStringList written; // the files written, in the order the command prints them
+    QString reason;      // why the command stopped short of its work, when it did
+};
+
+/// Readies a folder for a command as every command does before it runs: a command that
+/// writes takes the folder's lock (held by the returned object; throws base::Error when
+/// another process holds it); any command completes or undoes an archive restore cut
+/// short, whose notes go to `err`. A reading command holds no lock afterwards.
+std::unique_ptr<base::FolderLock> openFolder(const base::ProgramFolder& folder, bool writes, QTextStream& err);
+
+/// The check run over the folder's saved tables; the findings go to `view`. Throws
+/// base::Error when the settings or the reference tables cannot be read.
+FolderRun checkFolder(const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view);
+
+/// How the transmission files are built.
+struct ExportChoice
+{
+    QString code;                  // the entity's Belfiore code, unless taken from Ente.ini
+    bool codeFromSettings = false; // the code is BELFIORE of the folder's Ente.ini
+    bool account = true;
+    bool report = true;
+    bool force = false; // go on past blocking findings
+};
+
+/// The check run, then the transmission files and their archive ("Crea File"). Blocking
+/// findings stop before anything is written unless `force`. Throws base::Error when the
+/// settings cannot be read or the code is to come from Ente.ini and it has none.
+FolderRun exportFolder(const base::ProgramFolder& folder, const ExportChoice& choice, CliPrompter& prompter,
+                       const checks::FindingsView& view);
+
+/// The archive backup of the folder's data files.
+FolderRun backupFolder(const base::ProgramFolder& folder, CliPrompter& prompter);
+
+} // namespace cli
