@@ -41,7 +41,10 @@ int runExport(CommandContext& ctx)
                        force ? base::Prompter::Answer::Yes : base::Prompter::Answer::No);
 
     Session session(ctx.folder, prompter);
-    auto checks = app::makeCheckRunner(session.state(), ctx.folder, session.reference(), prompter,
+    // The check run and the build read each workbook once.
+    grid::WorkbookCache workbooks(ctx.folder);
+    const grid::WorkbookCache::Hold hold(workbooks);
+    auto checks = app::makeCheckRunner(session.state(), workbooks, session.reference(), prompter,
                                        [&ctx](const QStringList& lines) {
                                            for (const QString& line : lines)
                                                ctx.err << line << '\n';
