@@ -166,7 +166,9 @@ void BM_GrowthTenfold(benchmark::State& st)
     const GeneratedTable& large = generatedTable(static_cast<int>(st.range(0)) * 10);
     bench::sideBySide(st, [&] { small.readAndCalculate(); }, [&] { large.readAndCalculate(); });
 }
-BENCHMARK(BM_GrowthTenfold)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Enough rounds of each for a median, whatever the machine's load stretches the time to.
+BENCHMARK(BM_GrowthTenfold)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthTenfold)->Arg(10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Reading and calculating a generated table against only parsing its file.
 void BM_GeneratedReadAgainstParse(benchmark::State& st)
@@ -175,13 +177,9 @@ void BM_GeneratedReadAgainstParse(benchmark::State& st)
     bench::sideBySide(
         st, [&] { benchmark::DoNotOptimize(grid::readVtsFile(table.path())); }, [&] { table.readAndCalculate(); });
 }
-BENCHMARK(BM_GeneratedReadAgainstParse)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_GeneratedReadAgainstParse)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratedReadAgainstParse)->Arg(10000)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratedReadAgainstParse)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What bench/against-libreoffice sets against LibreOffice: open, calculate, save as .xlsx.
 void BM_GeneratedReadCalculateSaveXlsx(benchmark::State& st)

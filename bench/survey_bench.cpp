@@ -150,7 +150,7 @@ void BM_ReadAgainstParse(benchmark::State& st)
         [&] { readAll(names); });
     st.counters["workbooks"] = names.size();
 }
-BENCHMARK(BM_ReadAgainstParse)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadAgainstParse)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The check run against reading the workbooks it reads.
 void BM_CheckRunAgainstItsReads(benchmark::State& st)
@@ -160,7 +160,7 @@ void BM_CheckRunAgainstItsReads(benchmark::State& st)
     bench::sideBySide(st, [&] { readAll(readFiles().check); }, [&] { benchmark::DoNotOptimize(runner->collect()); });
     st.counters["workbooks"] = readFiles().check.size();
 }
-BENCHMARK(BM_CheckRunAgainstItsReads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CheckRunAgainstItsReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The transmission build alone against reading the workbooks it reads.
 void BM_BuildAgainstItsReads(benchmark::State& st)
@@ -174,7 +174,7 @@ void BM_BuildAgainstItsReads(benchmark::State& st)
     });
     st.counters["workbooks"] = readFiles().build.size();
 }
-BENCHMARK(BM_BuildAgainstItsReads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BuildAgainstItsReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What "export" does, the check run and then the build under one hold of the workbooks,
 // against reading every workbook either of them reads.
@@ -193,7 +193,7 @@ void BM_ExportAgainstItsReads(benchmark::State& st)
     });
     st.counters["workbooks"] = readFiles().both.size();
 }
-BENCHMARK(BM_ExportAgainstItsReads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExportAgainstItsReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What bench/against-libreoffice sets against LibreOffice: every workbook of the return
 // opened, calculated and saved as .xlsx. With CA_BENCH_XLSX_DIR set, the .xlsx files
