@@ -1,11 +1,16 @@
 // What a user waits for when a table opens, changes and is saved: reading, recalculating
 // and writing a workbook of 60 rows by 47 columns with a SUM at the end of every row and
 // at the bottom of every column.
+#include <QDir>
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
+#include "grid/vts_reader.h"
 #include "grid/workbook.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -99,5 +104,95 @@ void BM_ExportXlsx(benchmark::State& state)
         wb.WriteWorkbook(xlsx, grid::FILE_TYPE_XLSX);
 }
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
+
+/// A large table of `formulas` formulas, two a row: two inputs, the row's SUM and a
+/// running total that chains every row to the one above.
+class GeneratedTable
+{
+public:
+    explicit GeneratedTable(int formulas)
+        : m_path(m_dir.filePath(QStringLiteral("Generated%1.vts").arg(formulas)))
+    {
+        const int rows = formulas / 2;
+        grid::Workbook wb;
+        wb.SetAutoRecalc(false);
+        for (int r = 1; r <= rows; ++r) {
+            wb.SetCellNumber(r, 1, r);
+            wb.SetCellNumber(r, 2, r % 7);
+            wb.SetCellFormula(r, 3, QStringLiteral("SUM(A%1:B%1)").arg(r));
+            wb.SetCellFormula(r, 4, r == 1 ? QStringLiteral("C1") : QStringLiteral("D%1+C%2").arg(r - 1).arg(r));
+        }
+        wb.SetMaxRow(rows);
+        wb.SetMaxCol(4);
+        wb.SetAutoRecalc(true);
+        wb.WriteWorkbook(m_path, grid::FILE_TYPE_VTS);
+        // For bench/against-libreoffice: the same workbook as LibreOffice reads it.
+        const QByteArray xlsxDir = qgetenv("CA_BENCH_XLSX_DIR");
+        if (!xlsxDir.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(xlsxDir));
+            wb.WriteWorkbook(QDir(QString::fromLocal8Bit(xlsxDir)).filePath(QStringLiteral("Generated%1.xlsx").arg(formulas)),
+                             grid::FILE_TYPE_XLSX);
+        }
+    }
+
+    const QString& path() const { return m_path; }
+
+    void readAndCalculate() const
+    {
+        grid::Workbook wb;
+        wb.ReadWorkbook(m_path);
+        benchmark::DoNotOptimize(wb.CellNumber(1, 4));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+const GeneratedTable& generatedTable(int formulas)
+{
+    static std::map<int, std::unique_ptr<GeneratedTable>> tables;
+    auto& table = tables[formulas];
+    if (!table)
+        table = std::make_unique<GeneratedTable>(formulas);
+    return *table;
+}
+
+// Growth with size: reading and calculating a table ten times larger, side by side with
+// the smaller one (ratio 10 would be linear).
+void BM_GrowthTenfold(benchmark::State& st)
+{
+    const GeneratedTable& small = generatedTable(static_cast<int>(st.range(0)));
+    const GeneratedTable& large = generatedTable(static_cast<int>(st.range(0)) * 10);
+    bench::sideBySide(st, [&] { small.readAndCalculate(); }, [&] { large.readAndCalculate(); });
+}
+// Enough rounds of each for a median, whatever the machine's load stretches the time to.
+BENCHMARK(BM_GrowthTenfold)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthTenfold)->Arg(10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Reading and calculating a generated table against only parsing its file.
+void BM_GeneratedReadAgainstParse(benchmark::State& st)
+{
+    const GeneratedTable& table = generatedTable(static_cast<int>(st.range(0)));
+    bench::sideBySide(
+        st, [&] { benchmark::DoNotOptimize(grid::readVtsFile(table.path())); }, [&] { table.readAndCalculate(); });
+}
+BENCHMARK(BM_GeneratedReadAgainstParse)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratedReadAgainstParse)->Arg(10000)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratedReadAgainstParse)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What bench/against-libreoffice sets against LibreOffice: open, calculate, save as .xlsx.
+void BM_GeneratedReadCalculateSaveXlsx(benchmark::State& st)
+{
+    const GeneratedTable& table = generatedTable(static_cast<int>(st.range(0)));
+    QTemporaryDir out;
+    const QString xlsx = out.filePath(QStringLiteral("out.xlsx"));
+    for (auto _ : st) {
+        grid::Workbook wb;
+        wb.ReadWorkbook(table.path());
+        wb.WriteWorkbook(xlsx, grid::FILE_TYPE_XLSX);
+    }
+}
+BENCHMARK(BM_GeneratedReadCalculateSaveXlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

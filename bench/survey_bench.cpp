@@ -2,12 +2,16 @@
 // Incongruenze" and the transmission build "Crea File". Reading the same workbooks alone is
 // measured beside them, so the cost of the checks and of the record writers is visible.
 #include <QDate>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "app/engines.h"
+#include "grid/vts_reader.h"
+#include "grid/workbook_cache.h"
 #include "grid/workbook_cell_source.h"
+#include "side_by_side.h"
 #include "store/contract_info.h"
 #include "store/entity_settings.h"
 #include "support/survey_dataset.h"
@@ -89,5 +93,128 @@ void BM_TransmissionBuild(benchmark::State& st)
     }
 }
 BENCHMARK(BM_TransmissionBuild)->Unit(benchmark::kMillisecond);
+
+/// The file names a check run and a transmission build read, in the order first read.
+struct ReadFiles
+{
+    QStringList check;
+    QStringList build;
+    QStringList both;
+
+    ReadFiles()
+    {
+        Survey& s = survey();
+        QStringList* into = &check;
+        const base::WorkbookLoader plain = grid::workbookLoader(s.folder);
+        const base::WorkbookLoader recording = [&](const QString& name) {
+            if (!into->contains(name))
+                into->append(name);
+            if (!both.contains(name))
+                both.append(name);
+            return plain(name);
+        };
+        checks::CheckRunner runner(
+            s.state, recording,
+            [&s](const QString& code, const QString& item) { return s.reference.referenceAmount(code, item); },
+            s.prompter, {});
+        runner.collect();
+        into = &build;
+        app::TransmissionEngine engine(s.state, s.folder, s.installation, s.reference, runner, s.prompter);
+        engine.builder().build(true, true, QDate(2017, 3, 5));
+    }
+};
+
+const ReadFiles& readFiles()
+{
+    static const ReadFiles files;
+    return files;
+}
+
+void readAll(const QStringList& names)
+{
+    const base::WorkbookLoader load = grid::workbookLoader(survey().folder);
+    for (const QString& name : names)
+        benchmark::DoNotOptimize(load(name));
+}
+
+// Reading and calculating every workbook of the return against only parsing the same files.
+void BM_ReadAgainstParse(benchmark::State& st)
+{
+    const QStringList& names = readFiles().both;
+    bench::sideBySide(
+        st,
+        [&] {
+            for (const QString& name : names)
+                benchmark::DoNotOptimize(grid::readVtsFile(survey().folder.path(name)));
+        },
+        [&] { readAll(names); });
+    st.counters["workbooks"] = names.size();
+}
+BENCHMARK(BM_ReadAgainstParse)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The check run against reading the workbooks it reads.
+void BM_CheckRunAgainstItsReads(benchmark::State& st)
+{
+    Survey& s = survey();
+    const auto runner = app::makeCheckRunner(s.state, s.folder, s.reference, s.prompter, {});
+    bench::sideBySide(st, [&] { readAll(readFiles().check); }, [&] { benchmark::DoNotOptimize(runner->collect()); });
+    st.counters["workbooks"] = readFiles().check.size();
+}
+BENCHMARK(BM_CheckRunAgainstItsReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The transmission build alone against reading the workbooks it reads.
+void BM_BuildAgainstItsReads(benchmark::State& st)
+{
+    Survey& s = survey();
+    const auto runner = app::makeCheckRunner(s.state, s.folder, s.reference, s.prompter, {});
+    app::TransmissionEngine engine(s.state, s.folder, s.installation, s.reference, *runner, s.prompter);
+    bench::sideBySide(st, [&] { readAll(readFiles().build); }, [&] {
+        if (!engine.builder().build(true, true, QDate(2017, 3, 5)))
+            st.SkipWithError("the build stopped");
+    });
+    st.counters["workbooks"] = readFiles().build.size();
+}
+BENCHMARK(BM_BuildAgainstItsReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What "export" does, the check run and then the build under one hold of the workbooks,
+// against reading every workbook either of them reads.
+void BM_ExportAgainstItsReads(benchmark::State& st)
+{
+    Survey& s = survey();
+    bench::sideBySide(st, [&] { readAll(readFiles().both); }, [&] {
+        grid::WorkbookCache workbooks(s.folder);
+        const grid::WorkbookCache::Hold hold(workbooks);
+        const auto runner = app::makeCheckRunner(s.state, workbooks, s.reference, s.prompter, {});
+        if (runner->RunChecks())
+            st.SkipWithError("the dataset should give no finding");
+        app::TransmissionEngine engine(s.state, s.folder, s.installation, s.reference, *runner, s.prompter);
+        if (!engine.builder().build(true, true, QDate(2017, 3, 5)))
+            st.SkipWithError("the build stopped");
+    });
+    st.counters["workbooks"] = readFiles().both.size();
+}
+BENCHMARK(BM_ExportAgainstItsReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What bench/against-libreoffice sets against LibreOffice: every workbook of the return
+// opened, calculated and saved as .xlsx. With CA_BENCH_XLSX_DIR set, the .xlsx files
+// LibreOffice is to convert are left there.
+void BM_ReturnReadCalculateSaveXlsx(benchmark::State& st)
+{
+    const QStringList& names = readFiles().both;
+    const QByteArray kept = qgetenv("CA_BENCH_XLSX_DIR");
+    QTemporaryDir out;
+    const QDir target(kept.isEmpty() ? out.path() : QString::fromLocal8Bit(kept));
+    QDir().mkpath(target.path());
+    for (auto _ : st) {
+        for (const QString& name : names) {
+            grid::Workbook wb;
+            wb.ReadWorkbook(survey().folder.path(name));
+            wb.WriteWorkbook(target.filePath(QString(name).replace(QStringLiteral(".vts"), QStringLiteral(".xlsx"))),
+                             grid::FILE_TYPE_XLSX);
+        }
+    }
+    st.counters["workbooks"] = names.size();
+}
+BENCHMARK(BM_ReturnReadCalculateSaveXlsx)->Unit(benchmark::kMillisecond);
 
 } // namespace

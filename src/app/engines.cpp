@@ -18,12 +18,22 @@ std::unique_ptr<checks::CheckRunner> makeCheckRunner(const store::SurveyState& s
         prompter, std::move(view));
 }
 
+std::unique_ptr<checks::CheckRunner> makeCheckRunner(const store::SurveyState& state, grid::WorkbookCache& cache,
+                                                     const store::ReferenceDb& reference, base::Prompter& prompter,
+                                                     checks::FindingsView view)
+{
+    return std::make_unique<checks::CheckRunner>(
+        state, cache.loader(),
+        [&reference](const QString& code, const QString& item) { return reference.referenceAmount(code, item); },
+        prompter, std::move(view));
+}
+
 TransmissionEngine::TransmissionEngine(store::SurveyState& state, const base::ProgramFolder& folder,
                                        const store::InstallationSettings& installation,
                                        const store::ReferenceDb& reference, const checks::CheckRunner& checks,
                                        base::Prompter& prompter, std::function<void(int)> progressRange,
                                        std::function<void(int)> progress)
-    : m_tables(grid::workbookLoader(folder))
+    : m_tables(checks.loader())
     , m_builder(state, folder, installation, prompter,
                 transmit::BuilderServices{
                     [&state, &prompter] { return store::entityCode(state, prompter); },

@@ -6,6 +6,7 @@
 #include "base/program_folder.h"
 #include "base/prompter.h"
 #include "checks/check_runner.h"
+#include "grid/workbook_cache.h"
 #include "store/installation_settings.h"
 #include "store/reference_db.h"
 #include "store/survey_state.h"
@@ -19,9 +20,14 @@ std::unique_ptr<checks::CheckRunner> makeCheckRunner(const store::SurveyState& s
                                                      const base::ProgramFolder& folder,
                                                      const store::ReferenceDb& reference, base::Prompter& prompter,
                                                      checks::FindingsView view);
+/// The same, reading the workbooks through `cache` (which must outlive the runner), so
+/// that a run and the build after it under one WorkbookCache::Hold read each file once.
+std::unique_ptr<checks::CheckRunner> makeCheckRunner(const store::SurveyState& state, grid::WorkbookCache& cache,
+                                                     const store::ReferenceDb& reference, base::Prompter& prompter,
+                                                     checks::FindingsView view);
 
-/// The transmission builder over the program folder's saved workbooks, the institutions
-/// table and the flags of the last check run. Ente.ini is saved once the entity code is
+/// The transmission builder over the program folder's saved workbooks (read as the check
+/// run reads them), the institutions table and the flags of the last check run. Ente.ini is saved once the entity code is
 /// confirmed, before the transmission files are written.
 class TransmissionEngine
 {

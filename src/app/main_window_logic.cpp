@@ -275,6 +275,7 @@ void MainWindowLogic::transmissionCommand()
     }
     if (!closeOpenTableForCommand())
         return;
+    const std::shared_ptr<void> heldWorkbooks = m_hooks.holdWorkbooks ? m_hooks.holdWorkbooks() : nullptr;
     const bool findings = m_hooks.runChecks();
     if (proceedToTransmission(m_prompter, findings, findings && m_hooks.blockingErrors()))
         m_hooks.openTransmission();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QDate>
@@ -36,6 +37,9 @@ public:
         std::function<bool()> blockingErrors;
         /// The modal transmission dialog "Creazione File Trasmissione".
         std::function<void()> openTransmission;
+        /// While what it gives lives, the saved workbooks once read are kept: the check run
+        /// and the transmission build of one "Crea File" read each workbook once.
+        std::function<std::shared_ptr<void>()> holdWorkbooks;
         /// The modal recovery dialog "Recupero Tabella Corrotta".
         std::function<void()> openRecovery;
         std::function<void()> backupArchive;

@@ -36,6 +36,9 @@ public:
     bool lastRunFailed() const { return m_failed; }
     bool ReportBlockingErrors() const { return m_reportBlocking; }
     const Findings& findings() const { return m_findings; }
+    /// How the run reads the saved workbooks; what reads them after the run (the
+    /// transmission build) reads them the same way.
+    const base::WorkbookLoader& loader() const { return m_load; }
     bool running() const { return m_running; }
 
 private:

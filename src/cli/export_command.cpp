@@ -4,6 +4,7 @@
 #include "cli/cli_app.h"
 #include "cli/folder_runs.h"
 #include "cli/session.h"
+#include "grid/workbook_cache.h"
 
 namespace cli {
 
@@ -33,7 +34,10 @@ FolderRun exportFolder(const base::ProgramFolder& folder, const ExportChoice& ch
                        choice.force ? base::Prompter::Answer::Yes : base::Prompter::Answer::No);
 
     FolderRun run;
-    auto checks = app::makeCheckRunner(session.state(), folder, session.reference(), prompter, view);
+    // The check run and the build read each workbook once.
+    grid::WorkbookCache workbooks(folder);
+    const grid::WorkbookCache::Hold hold(workbooks);
+    auto checks = app::makeCheckRunner(session.state(), workbooks, session.reference(), prompter, view);
     const bool findings = checks->RunChecks();
     run.findings = static_cast<int>(checks->findings().size());
     run.blocking = checks->BlockingErrors();

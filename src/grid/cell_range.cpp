@@ -1,6 +1,5 @@
 #include "grid/cell_range.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace grid {
@@ -45,16 +44,46 @@ QString cellName(int row, int col)
 
 namespace {
 
-std::optional<CellKey> parseCell(const QString& text)
+bool isAsciiLetter(char16_t ch)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\$?([A-Za-z]{1,3})\$?(\d{1,6})$)"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
+    return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
+}
+
+bool isAsciiDigit(char16_t ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
+/// "B3", "$B$3", "b3": one to three letters and one to six digits, each part optionally
+/// after a "$". One line feed may close the text, as it always could.
+std::optional<CellKey> parseCell(QStringView text)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && text[i] == u'$')
+        ++i;
     int col = 0;
-    for (const QChar ch : m.captured(1).toUpper())
-        col = col * 26 + (ch.unicode() - u'A' + 1);
-    const int row = m.captured(2).toInt();
+    int letters = 0;
+    for (; i < n && isAsciiLetter(text[i].unicode()); ++i, ++letters) {
+        if (letters == 3)
+            return std::nullopt;
+        col = col * 26 + (QChar::toUpper(text[i].unicode()) - u'A' + 1);
+    }
+    if (letters == 0)
+        return std::nullopt;
+    if (i < n && text[i] == u'$')
+        ++i;
+    int row = 0;
+    int digits = 0;
+    for (; i < n && isAsciiDigit(text[i].unicode()); ++i, ++digits) {
+        if (digits == 6)
+            return std::nullopt;
+        row = row * 10 + (text[i].unicode() - u'0');
+    }
+    if (digits == 0 || i != n)
+        return std::nullopt;
     if (row < 1 || row > MAX_ROWS || col < 1 || col > MAX_COLS)
         return std::nullopt;
     return CellKey{row, col};
@@ -64,11 +93,19 @@ std::optional<CellKey> parseCell(const QString& text)
 
 std::optional<CellRange> CellRange::parse(const QString& text)
 {
-    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
-    if (parts.size() > 2)
-        return std::nullopt;
-    const std::optional<CellKey> first = parseCell(parts.front());
-    const std::optional<CellKey> last = parseCell(parts.back());
+    const QStringView whole = QStringView(text).trimmed();
+    const qsizetype colon = whole.indexOf(u':');
+    std::optional<CellKey> first;
+    std::optional<CellKey> last;
+    if (colon < 0) {
+        first = last = parseCell(whole);
+    } else {
+        const QStringView rest = whole.mid(colon + 1);
+        if (rest.contains(u':'))
+            return std::nullopt;
+        first = parseCell(whole.left(colon));
+        last = parseCell(rest);
+    }
     if (!first || !last)
         return std::nullopt;
     return CellRange(first->row, first->col, last->row, last->col);

@@ -105,6 +105,16 @@ qint64 areaOf(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t&
     return area;
 }
 
+QString invalidFormulaProblem(const CellKey& key)
+{
+    return QStringLiteral("la formula della cella %1 non è valida").arg(cellName(key.row, key.col));
+}
+
+QString formulaAreaProblem()
+{
+    return QStringLiteral("le formule si riferiscono a troppe celle");
+}
+
 /// Tells the model that a calculation runs, for as long as the object lives.
 class CalculationScope
 {
@@ -143,6 +153,10 @@ struct FormulaEngine::Impl
     std::vector<CellKey> order;
     int deepestChain = 0;
     bool orderStale = true;
+    /// Whether the model's own tracker knows which formula cells use which cells. It is
+    /// only needed to find what a change affects, so it is filled at the first such
+    /// calculation: a workbook that is only read and calculated whole never pays for it.
+    bool tracking = false;
 
     Impl()
     {
@@ -170,7 +184,8 @@ struct FormulaEngine::Impl
     {
         const CellKey key{row, col};
         if (formulaCells.erase(key) > 0) {
-            ixion::unregister_formula_cell(cxt, addressOf(row, col));
+            if (tracking)
+                ixion::unregister_formula_cell(cxt, addressOf(row, col));
             orderStale = true;
         }
         invalidCells.erase(key);
@@ -180,6 +195,55 @@ struct FormulaEngine::Impl
         }
         dirtyFormulas.erase(ixion::abs_range_t(addressOf(row, col)));
         references.erase(key);
+    }
+
+    /// Puts a formula into a cell that holds none. Returns whether it is accepted for
+    /// calculation.
+    bool putFormula(const CellKey& key, const QString& formula, const std::optional<CellValue>& lastResult)
+    {
+        const ixion::abs_address_t pos = addressOf(key.row, key.col);
+        std::optional<ixion::formula_tokens_t> tokens = parse(pos, formula);
+        std::optional<ErrorValue> error;
+        if (!tokens) {
+            error = ErrorValue::Name;
+        } else {
+            const qint64 area = areaOf(*tokens, pos);
+            if (totalArea + area > MAX_FORMULA_AREA) {
+                error = ErrorValue::Num;
+            } else {
+                areas.insert_or_assign(areas.end(), key, area);
+                totalArea += area;
+                references.insert_or_assign(references.end(), key, referencesOf(*tokens, pos));
+            }
+        }
+        const bool valid = !error.has_value();
+        ixion::formula_tokens_store_ptr_t store = ixion::formula_tokens_store::create();
+        if (valid)
+            store->get() = std::move(*tokens);
+        else
+            store->get() = ixion::create_formula_error_tokens(cxt, formula.toStdString(), "syntax");
+        ixion::formula_cell* fc = lastResult && valid ? cxt.set_formula_cell(pos, store, resultOf(*lastResult))
+                                                      : cxt.set_formula_cell(pos, store);
+        if (tracking)
+            ixion::register_formula_cell(cxt, pos, fc);
+        formulaCells.insert(formulaCells.end(), key);
+        orderStale = true;
+        if (error)
+            invalidCells[key] = *error;
+        if (!lastResult || !valid)
+            dirtyFormulas.insert(ixion::abs_range_t(pos));
+        return valid;
+    }
+
+    void startTracking()
+    {
+        if (tracking)
+            return;
+        for (const CellKey& key : formulaCells) {
+            const ixion::abs_address_t pos = addressOf(key.row, key.col);
+            ixion::register_formula_cell(cxt, pos, cxt.get_formula_cell(pos));
+        }
+        tracking = true;
     }
 
     /// Works out `order` and `deepestChain` without recursion, however long the chains.
@@ -237,88 +301,85 @@ struct FormulaEngine::Impl
     }
 };
 
-FormulaEngine::FormulaEngine()
-    : m_impl(std::make_unique<Impl>())
-{
-}
+FormulaEngine::FormulaEngine() = default;
 
 FormulaEngine::~FormulaEngine() = default;
 
+FormulaEngine::Impl& FormulaEngine::impl() const
+{
+    if (!m_impl)
+        m_impl = std::make_unique<Impl>();
+    return *m_impl;
+}
+
 void FormulaEngine::clear()
 {
-    m_impl = std::make_unique<Impl>();
+    m_impl.reset();
 }
 
 void FormulaEngine::setNumber(int row, int col, double value)
 {
-    m_impl->dropFormula(row, col);
-    m_impl->cxt.set_numeric_cell(addressOf(row, col), value);
-    m_impl->modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
+    impl().dropFormula(row, col);
+    impl().cxt.set_numeric_cell(addressOf(row, col), value);
+    impl().modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
 }
 
 void FormulaEngine::setText(int row, int col, const QString& text)
 {
-    m_impl->dropFormula(row, col);
-    m_impl->cxt.set_string_cell(addressOf(row, col), text.toStdString());
-    m_impl->modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
+    impl().dropFormula(row, col);
+    impl().cxt.set_string_cell(addressOf(row, col), text.toStdString());
+    impl().modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
 }
 
 void FormulaEngine::setEmpty(int row, int col)
 {
-    m_impl->dropFormula(row, col);
-    m_impl->cxt.empty_cell(addressOf(row, col));
-    m_impl->modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
+    impl().dropFormula(row, col);
+    impl().cxt.empty_cell(addressOf(row, col));
+    impl().modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
 }
 
 bool FormulaEngine::setFormula(int row, int col, const QString& formula,
                                const std::optional<CellValue>& lastResult)
 {
-    m_impl->dropFormula(row, col);
-    const ixion::abs_address_t pos = addressOf(row, col);
-    std::optional<ixion::formula_tokens_t> tokens = m_impl->parse(pos, formula);
-    const CellKey key{row, col};
-    std::optional<ErrorValue> error;
-    if (!tokens) {
-        error = ErrorValue::Name;
-    } else {
-        const qint64 area = areaOf(*tokens, pos);
-        if (m_impl->totalArea + area > MAX_FORMULA_AREA) {
-            error = ErrorValue::Num;
-        } else {
-            m_impl->areas[key] = area;
-            m_impl->totalArea += area;
-            m_impl->references[key] = referencesOf(*tokens, pos);
+    Impl& d = impl();
+    d.dropFormula(row, col);
+    const bool valid = d.putFormula(CellKey{row, col}, formula, lastResult);
+    // Cells that use this one see a new value as well.
+    d.modifiedCells.insert(ixion::abs_range_t(addressOf(row, col)));
+    return valid;
+}
+
+std::optional<QString> FormulaEngine::load(std::map<CellKey, Cell>& cells)
+{
+    clear();
+    Impl& d = impl();
+    std::optional<QString> problem;
+    for (auto& [key, cell] : cells) {
+        if (cell.hasFormula()) {
+            if (d.putFormula(key, cell.formula, cell.value))
+                continue;
+            cell.value = result(key.row, key.col);
+            if (!problem)
+                problem = cell.value.error == ErrorValue::Num ? formulaAreaProblem() : invalidFormulaProblem(key);
+        } else if (cell.value.kind == CellValue::Kind::Number) {
+            d.cxt.set_numeric_cell(addressOf(key.row, key.col), cell.value.number);
+        } else if (cell.value.kind == CellValue::Kind::Text) {
+            d.cxt.set_string_cell(addressOf(key.row, key.col), cell.value.text.toStdString());
         }
     }
-    const bool valid = !error.has_value();
-    ixion::formula_tokens_store_ptr_t store = ixion::formula_tokens_store::create();
-    if (valid)
-        store->get() = std::move(*tokens);
-    else
-        store->get() = ixion::create_formula_error_tokens(m_impl->cxt, formula.toStdString(), "syntax");
-    ixion::formula_cell* fc = lastResult && valid
-                                  ? m_impl->cxt.set_formula_cell(pos, store, resultOf(*lastResult))
-                                  : m_impl->cxt.set_formula_cell(pos, store);
-    ixion::register_formula_cell(m_impl->cxt, pos, fc);
-    m_impl->formulaCells.insert(key);
-    m_impl->orderStale = true;
-    if (error)
-        m_impl->invalidCells[key] = *error;
-    if (!lastResult || !valid)
-        m_impl->dirtyFormulas.insert(ixion::abs_range_t(pos));
-    // Cells that use this one see a new value as well.
-    m_impl->modifiedCells.insert(ixion::abs_range_t(pos));
-    return valid;
+    // The stored results are the state of reference: nothing is pending.
+    discardPendingChanges();
+    return problem;
 }
 
 bool FormulaEngine::isValidFormula(int row, int col, const QString& formula) const
 {
-    return m_impl->parse(addressOf(row, col), formula).has_value();
+    return impl().parse(addressOf(row, col), formula).has_value();
 }
 
 std::optional<qint64> FormulaEngine::referencedCells(int row, int col, const QString& formula) const
 {
-    const std::optional<ixion::formula_tokens_t> tokens = m_impl->parse(addressOf(row, col), formula);
+    const std::optional<ixion::formula_tokens_t> tokens = impl().parse(addressOf(row, col), formula);
     if (!tokens)
         return std::nullopt;
     return areaOf(*tokens, addressOf(row, col));
@@ -327,12 +388,12 @@ std::optional<qint64> FormulaEngine::referencedCells(int row, int col, const QSt
 std::optional<QString> FormulaEngine::moveFormula(const QString& formula, int fromRow, int fromCol, int toRow,
                                                   int toCol) const
 {
-    const std::optional<ixion::formula_tokens_t> tokens = m_impl->parse(addressOf(fromRow, fromCol), formula);
+    const std::optional<ixion::formula_tokens_t> tokens = impl().parse(addressOf(fromRow, fromCol), formula);
     if (!tokens)
         return std::nullopt;
     try {
         const QString moved = QString::fromStdString(
-            ixion::print_formula_tokens(m_impl->cxt, addressOf(toRow, toCol), *m_impl->resolver, *tokens));
+            ixion::print_formula_tokens(impl().cxt, addressOf(toRow, toCol), *impl().resolver, *tokens));
         if (!isValidFormula(toRow, toCol, moved))
             return std::nullopt;
         return moved;
@@ -343,43 +404,40 @@ std::optional<QString> FormulaEngine::moveFormula(const QString& formula, int fr
 
 void FormulaEngine::discardPendingChanges()
 {
+    if (!m_impl)
+        return;
     m_impl->modifiedCells.clear();
     m_impl->dirtyFormulas.clear();
 }
 
 bool FormulaEngine::hasPendingChanges() const
 {
-    return !m_impl->modifiedCells.empty() || !m_impl->dirtyFormulas.empty();
+    return m_impl && (!m_impl->modifiedCells.empty() || !m_impl->dirtyFormulas.empty());
 }
 
 std::vector<CellKey> FormulaEngine::calculate(bool everything)
 {
-    Impl& d = *m_impl;
-    ixion::abs_range_set_t dirty = d.dirtyFormulas;
-    if (everything) {
-        for (const CellKey& key : d.formulaCells)
-            dirty.insert(ixion::abs_range_t(addressOf(key.row, key.col)));
-    }
+    Impl& d = impl();
     if (d.orderStale)
         d.sortFormulas();
     std::vector<ixion::abs_range_t> order;
-    bool sorted = false;
-    // The engine sorts the cells to calculate recursively, one level of its stack per link
-    // of a chain of formulas: long chains are calculated whole, in the order worked out
-    // here without recursion.
-    if (d.deepestChain <= MAX_ENGINE_CHAIN) {
-        try {
-            order = ixion::query_and_sort_dirty_cells(d.cxt, d.modifiedCells, &dirty);
-            sorted = true;
-        } catch (const std::exception&) {
-            order.clear();
-        }
-    }
-    if (!sorted) {
-        // Every formula, each after the ones it uses; a cell of a circular reference
-        // shows #REF!.
+    // The whole workbook, or a change whose chains of formulas are too long for the
+    // engine's own (recursive) search of what it affects: every formula in the order
+    // worked out here, each after the ones it uses. Otherwise the engine finds the
+    // formulas the change reaches.
+    if (everything || d.deepestChain > MAX_ENGINE_CHAIN) {
+        order.reserve(d.order.size());
         for (const CellKey& key : d.order)
             order.emplace_back(addressOf(key.row, key.col));
+    } else {
+        try {
+            d.startTracking();
+            order = ixion::query_and_sort_dirty_cells(d.cxt, d.modifiedCells, &d.dirtyFormulas);
+        } catch (const std::exception&) {
+            order.clear();
+            for (const CellKey& key : d.order)
+                order.emplace_back(addressOf(key.row, key.col));
+        }
     }
     d.modifiedCells.clear();
     d.dirtyFormulas.clear();
@@ -423,19 +481,19 @@ std::optional<QString> findFormulaProblem(const std::map<CellKey, Cell>& cells)
             continue;
         const std::optional<qint64> referenced = engine.referencedCells(key.row, key.col, cell.formula);
         if (!referenced)
-            return QStringLiteral("la formula della cella %1 non è valida").arg(cellName(key.row, key.col));
+            return invalidFormulaProblem(key);
         area += *referenced;
         if (area > MAX_FORMULA_AREA)
-            return QStringLiteral("le formule si riferiscono a troppe celle");
+            return formulaAreaProblem();
     }
     return std::nullopt;
 }
 
 CellValue FormulaEngine::result(int row, int col) const
 {
-    if (const auto it = m_impl->invalidCells.find(CellKey{row, col}); it != m_impl->invalidCells.end())
+    if (const auto it = impl().invalidCells.find(CellKey{row, col}); it != impl().invalidCells.end())
         return CellValue::ofError(it->second);
-    const ixion::formula_cell* fc = m_impl->cxt.get_formula_cell(addressOf(row, col));
+    const ixion::formula_cell* fc = impl().cxt.get_formula_cell(addressOf(row, col));
     if (!fc)
         return CellValue();
     try {

@@ -46,6 +46,13 @@ public:
     bool setFormula(int row, int col, const QString& formula,
                     const std::optional<CellValue>& lastResult = {});
 
+    /// Puts every cell at once, as a file holds them: numbers, texts and formulas, each
+    /// formula with its stored value as its current result; nothing is pending afterwards.
+    /// A formula that is refused (as setFormula) gets its error as the cell's value.
+    /// Returns what findFormulaProblem says of the same cells; the cells are put all the
+    /// same.
+    std::optional<QString> load(std::map<CellKey, Cell>& cells);
+
     /// Whether the formula is well built at that cell.
     bool isValidFormula(int row, int col, const QString& formula) const;
     /// How many cells the formula refers to at that cell (each range with all its cells);
@@ -70,7 +77,11 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    /// The model, made when first needed: a workbook that is about to be replaced by one
+    /// read from a file never needs its own.
+    Impl& impl() const;
+
+    mutable std::unique_ptr<Impl> m_impl;
 };
 
 /// Why the formulas of these cells cannot be given to the engine, or nothing: a formula

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +47,7 @@ QString text(const Json& j, const char* what, int maxLength = MAX_TEXT_LENGTH)
 {
     if (!j.is_string())
         fail(QStringLiteral("\"%1\" non è un testo").arg(QLatin1String(what)));
-    const QString s = QString::fromStdString(j.get<std::string>());
+    const QString s = QString::fromStdString(j.get_ref<const std::string&>());
     if (s.size() > maxLength)
         fail(QStringLiteral("\"%1\" è troppo lungo").arg(QLatin1String(what)));
     return s;
@@ -181,24 +182,68 @@ Style readStyle(const Json& j)
     return s;
 }
 
+/// The members of a cell object, found in one pass over it (a file holds thousands of
+/// cells); unknown members are left alone.
+struct CellMembers
+{
+    const Json* ref = nullptr;
+    const Json* value = nullptr;
+    const Json* text = nullptr;
+    const Json* error = nullptr;
+    const Json* formula = nullptr;
+    const Json* format = nullptr;
+    const Json* locked = nullptr;
+    const Json* hidden = nullptr;
+    const Json* style = nullptr;
+
+    explicit CellMembers(const Json& j)
+    {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const Json* member = &it.value();
+            if (key == "ref")
+                ref = member;
+            else if (key == "value")
+                value = member;
+            else if (key == "text")
+                text = member;
+            else if (key == "error")
+                error = member;
+            else if (key == "formula")
+                formula = member;
+            else if (key == "format")
+                format = member;
+            else if (key == "locked")
+                locked = member;
+            else if (key == "hidden")
+                hidden = member;
+            else if (key == "style")
+                style = member;
+        }
+    }
+};
+
 void readCell(const Json& j, WorkbookData& data)
 {
     object(j, "cells");
-    const CellRange ref = range(member(j, "ref"), "ref");
+    const CellMembers m(j);
+    if (!m.ref)
+        fail(QStringLiteral("manca \"%1\"").arg(QLatin1String("ref")));
+    const CellRange ref = range(*m.ref, "ref");
     if (ref.rows() != 1 || ref.cols() != 1)
         fail(QStringLiteral("\"ref\" di una cella indica un intervallo"));
     Cell cell;
     int values = 0;
-    if (const Json* v = optionalMember(j, "value")) {
-        cell.value = CellValue::ofNumber(number(*v, "value"));
+    if (m.value) {
+        cell.value = CellValue::ofNumber(number(*m.value, "value"));
         ++values;
     }
-    if (const Json* t = optionalMember(j, "text")) {
-        cell.value = CellValue::ofText(text(*t, "text"));
+    if (m.text) {
+        cell.value = CellValue::ofText(text(*m.text, "text"));
         ++values;
     }
-    if (const Json* e = optionalMember(j, "error")) {
-        const std::optional<ErrorValue> err = errorFromCode(text(*e, "error", 16));
+    if (m.error) {
+        const std::optional<ErrorValue> err = errorFromCode(text(*m.error, "error", 16));
         if (!err)
             fail(QStringLiteral("valore di errore sconosciuto"));
         cell.value = CellValue::ofError(*err);
@@ -206,17 +251,20 @@ void readCell(const Json& j, WorkbookData& data)
     }
     if (values > 1)
         fail(QStringLiteral("la cella %1 ha più di un valore").arg(ref.toString()));
-    if (const Json* f = optionalMember(j, "formula")) {
-        cell.formula = text(*f, "formula");
+    if (m.formula) {
+        cell.formula = text(*m.formula, "formula");
         if (cell.formula.isEmpty())
             fail(QStringLiteral("formula vuota nella cella %1").arg(ref.toString()));
     }
-    if (const Json* f = optionalMember(j, "format"))
-        cell.numberFormat = text(*f, "format", MAX_FORMAT_LENGTH);
-    readBool(j, "locked", cell.locked);
-    readBool(j, "hidden", cell.hidden);
-    readInt(j, "style", cell.style, 0, static_cast<int>(data.styles.size()) - 1);
-    if (!data.cells.emplace(CellKey{ref.row1, ref.col1}, cell).second)
+    if (m.format)
+        cell.numberFormat = text(*m.format, "format", MAX_FORMAT_LENGTH);
+    if (m.locked)
+        cell.locked = boolean(*m.locked, "locked");
+    if (m.hidden)
+        cell.hidden = boolean(*m.hidden, "hidden");
+    if (m.style)
+        cell.style = integer(*m.style, "style", 0, static_cast<int>(data.styles.size()) - 1);
+    if (!data.cells.emplace(CellKey{ref.row1, ref.col1}, std::move(cell)).second)
         fail(QStringLiteral("la cella %1 compare due volte").arg(ref.toString()));
 }
 
@@ -278,7 +326,7 @@ void readPrint(const Json& j, PrintSetup& p)
     }
 }
 
-WorkbookData readDocument(const Json& root)
+WorkbookData readDocument(const Json& root, FormulaEngine* engine)
 {
     object(root, "documento");
     if (text(member(root, "format"), "format", 64) != QLatin1String(VTS_FORMAT_NAME))
@@ -349,7 +397,18 @@ WorkbookData readDocument(const Json& root)
     if (const std::optional<QString> problem = data.findProblem())
         fail(*problem);
 
-    if (const std::optional<QString> problem = findFormulaProblem(data.cells))
+    // With an engine, each formula is parsed once: the check and the loading are one pass.
+    std::optional<QString> problem;
+    if (engine) {
+        try {
+            problem = engine->load(data.cells);
+        } catch (const std::exception&) {
+            problem = QStringLiteral("formule che non si possono calcolare");
+        }
+    } else {
+        problem = findFormulaProblem(data.cells);
+    }
+    if (problem)
         fail(*problem);
     // A cell that only repeats the defaults is not kept, so that reading and writing
     // again gives the same data.
@@ -395,7 +454,7 @@ QString damagedWorkbookMessage(const QString& fileName, const QString& detail)
         .arg(QDir::toNativeSeparators(fileName), detail);
 }
 
-WorkbookData parseVts(const QByteArray& bytes, const QString& fileName)
+WorkbookData parseVts(const QByteArray& bytes, const QString& fileName, FormulaEngine* engine)
 {
     if (bytes.size() > VTS_MAX_FILE_SIZE)
         throw WorkbookError(damagedMessage(fileName, QStringLiteral("file troppo grande")));
@@ -405,7 +464,7 @@ WorkbookData parseVts(const QByteArray& bytes, const QString& fileName)
             damagedMessage(fileName, QStringLiteral("struttura annidata troppo in profondità")));
     try {
         const Json root = Json::parse(bytes.constBegin(), bytes.constEnd());
-        return readDocument(root);
+        return readDocument(root, engine);
     } catch (const Invalid& e) {
         throw WorkbookError(damagedMessage(fileName, e.detail));
     } catch (const Json::exception& e) {
@@ -416,7 +475,7 @@ WorkbookData parseVts(const QByteArray& bytes, const QString& fileName)
     }
 }
 
-WorkbookData readVtsFile(const QString& path)
+QByteArray readVtsBytes(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
@@ -427,11 +486,21 @@ WorkbookData readVtsFile(const QString& path)
             QStringLiteral("Impossibile aprire il file %1: %2.").arg(shown, base::fileErrorReason(file.error())));
     if (file.size() > VTS_MAX_FILE_SIZE)
         throw WorkbookError(damagedMessage(path, QStringLiteral("file troppo grande")));
-    const QByteArray bytes = file.read(VTS_MAX_FILE_SIZE + 1);
+    // As much as the file holds (one byte more shows that it grew meanwhile), never more
+    // than one byte past the limit, which parseVts refuses.
+    const qint64 expected = std::min<qint64>(file.size(), VTS_MAX_FILE_SIZE);
+    QByteArray bytes = file.read(expected + 1);
+    if (bytes.size() > expected && file.error() == QFile::NoError)
+        bytes += file.read(VTS_MAX_FILE_SIZE + 1 - bytes.size());
     if (file.error() != QFile::NoError)
         throw WorkbookError(
             QStringLiteral("Impossibile leggere il file %1: %2.").arg(shown, base::fileErrorReason(file.error())));
-    return parseVts(bytes, path);
+    return bytes;
+}
+
+WorkbookData readVtsFile(const QString& path, FormulaEngine* engine)
+{
+    return parseVts(readVtsBytes(path), path, engine);
 }
 
 } // namespace grid

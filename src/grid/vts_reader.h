@@ -7,17 +7,26 @@
 
 namespace grid {
 
+class FormulaEngine;
+
 /// Reads a .vts file. Throws WorkbookError naming the file when it is missing,
 /// unreadable, larger than VTS_MAX_FILE_SIZE, not JSON, not a workbook of a version this
 /// program knows, or when any part fails validation (wrong types, indexes outside the
 /// sheet, overlapping merged ranges, unknown styles, formulas that are not well built).
-WorkbookData readVtsFile(const QString& path);
+/// With `engine` (an empty one), the cells are loaded into it as they are checked
+/// (FormulaEngine::load), so that a reader calculating them parses each formula once;
+/// after a failure the engine holds nothing of use.
+WorkbookData readVtsFile(const QString& path, FormulaEngine* engine = nullptr);
+
+/// The bytes of a .vts file, with the messages of readVtsFile when it is missing,
+/// unreadable or larger than VTS_MAX_FILE_SIZE.
+QByteArray readVtsBytes(const QString& path);
 
 /// "Il file <fileName> è danneggiato o non è una tabella del programma (<detail>)." The
 /// one message of a workbook file that cannot be used.
 QString damagedWorkbookMessage(const QString& fileName, const QString& detail);
 
 /// The same checks on bytes already read; `fileName` is what the message names.
-WorkbookData parseVts(const QByteArray& bytes, const QString& fileName);
+WorkbookData parseVts(const QByteArray& bytes, const QString& fileName, FormulaEngine* engine = nullptr);
 
 } // namespace grid

@@ -111,22 +111,7 @@ void Workbook::recalculate(bool everything)
 void Workbook::loadEngine()
 {
     m_engine->clear();
-    for (auto& [key, cell] : m_data.cells) {
-        if (cell.hasFormula()) {
-            if (!m_engine->setFormula(key.row, key.col, cell.formula, cell.value))
-                cell.value = m_engine->result(key.row, key.col);
-        } else if (cell.value.kind == CellValue::Kind::Number) {
-            m_engine->setNumber(key.row, key.col, cell.value.number);
-        } else if (cell.value.kind == CellValue::Kind::Text) {
-            m_engine->setText(key.row, key.col, cell.value.text);
-        }
-    }
-    // The stored results are the state of reference: nothing is pending.
-    m_engine->discardPendingChanges();
-    for (auto& [key, cell] : m_data.cells) {
-        if (cell.hasFormula() && !m_engine->isValidFormula(key.row, key.col, cell.formula))
-            cell.value = CellValue::ofError(ErrorValue::Name);
-    }
+    m_engine->load(m_data.cells);
 }
 
 double Workbook::CellNumber(int r, int c) const

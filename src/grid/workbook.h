@@ -80,6 +80,8 @@ public:
     /// is then unchanged. With AutoRecalc on, formulas are recalculated after reading.
     void ReadWorkbook(const QString& path, int& fileType);
     void ReadWorkbook(const QString& path);
+    /// As ReadWorkbook, from the bytes of the file at `path` already read (readVtsBytes).
+    void ReadWorkbookBytes(const QByteArray& bytes, const QString& path);
     /// Writes the whole workbook atomically (the old file stays as it was if anything
     /// fails). FILE_TYPE_VTS writes the table format, FILE_TYPE_XLSX an Excel file with
     /// values, formulas and their results, number formats, styles, merged ranges, widths
@@ -254,9 +256,10 @@ private:
     void afterContentChange(const CellRange& range);
     void recalculate(bool everything);
     void loadEngine();
-    /// Takes the data and calculates it; when the formula engine fails on it, everything
-    /// stays as it was and WorkbookError(`failure`) is thrown.
-    void replaceData(WorkbookData data, const QString& failure);
+    /// Takes the data and calculates it (in `loaded` when the cells are already loaded
+    /// into it); when the formula engine fails on it, everything stays as it was and
+    /// WorkbookError(`failure`) is thrown.
+    void replaceData(WorkbookData data, const QString& failure, std::unique_ptr<FormulaEngine> loaded = {});
     int styleIndex(const Style& style);
     /// Drops the styles no cell uses, so that equal content means equal data.
     void compactStyles();

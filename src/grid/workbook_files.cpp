@@ -18,9 +18,16 @@ void Workbook::notifyReset()
 
 void Workbook::ReadWorkbook(const QString& path, int& fileType)
 {
-    WorkbookData data = readVtsFile(path);
-    replaceData(std::move(data), damagedWorkbookMessage(path, QStringLiteral("formule che non si possono calcolare")));
+    ReadWorkbookBytes(readVtsBytes(path), path);
     fileType = FILE_TYPE_VTS;
+}
+
+void Workbook::ReadWorkbookBytes(const QByteArray& bytes, const QString& path)
+{
+    auto engine = std::make_unique<FormulaEngine>();
+    WorkbookData data = parseVts(bytes, path, engine.get());
+    replaceData(std::move(data), damagedWorkbookMessage(path, QStringLiteral("formule che non si possono calcolare")),
+                std::move(engine));
 }
 
 void Workbook::ReadWorkbook(const QString& path)
@@ -58,15 +65,18 @@ void Workbook::setData(const WorkbookData& data)
     replaceData(data, QStringLiteral("Dati della tabella non validi: formule che non si possono calcolare."));
 }
 
-void Workbook::replaceData(WorkbookData data, const QString& failure)
+void Workbook::replaceData(WorkbookData data, const QString& failure, std::unique_ptr<FormulaEngine> loaded)
 {
+    const bool isLoaded = loaded != nullptr;
     WorkbookData oldData = std::exchange(m_data, std::move(data));
-    std::unique_ptr<FormulaEngine> oldEngine = std::exchange(m_engine, std::make_unique<FormulaEngine>());
+    std::unique_ptr<FormulaEngine> oldEngine =
+        std::exchange(m_engine, isLoaded ? std::move(loaded) : std::make_unique<FormulaEngine>());
     // The listeners hear of the whole new content once, below.
     std::vector<WorkbookListener*> listeners;
     listeners.swap(m_listeners);
     try {
-        loadEngine();
+        if (!isLoaded)
+            loadEngine();
         if (m_data.autoRecalc)
             recalculate(true);
     } catch (const std::exception&) {

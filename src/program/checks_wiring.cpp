@@ -3,16 +3,18 @@
 #include "app/engines.h"
 #include "app/main_window_logic.h"
 #include "checks/ui/findings_dialog.h"
+#include "grid/workbook_cache.h"
 #include "net/ui/invio_dialog.h"
 #include "transmit/ui/transmit_dialog.h"
 
 namespace program {
 
 ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWindow& main, net::Mailer& mailer)
-    : m_findings(std::make_unique<checks::ui::FindingsDialog>(&main))
+    : m_workbooks(std::make_unique<grid::WorkbookCache>(context.folder))
+    , m_findings(std::make_unique<checks::ui::FindingsDialog>(&main))
 {
     checks::ui::FindingsDialog* findings = m_findings.get();
-    m_checkRunner = app::makeCheckRunner(context.state, context.folder, context.reference, context.prompter,
+    m_checkRunner = app::makeCheckRunner(context.state, *m_workbooks, context.reference, context.prompter,
                                          [findings](const QStringList& lines) { findings->showFindings(lines); });
     m_transmitDialog = std::make_unique<transmit::ui::TransmitDialog>(
         context.folder.path(QStringLiteral("invio")), &main);
@@ -30,6 +32,9 @@ ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWind
     checks::CheckRunner* runner = m_checkRunner.get();
     hooks.runChecks = [runner] { return runner->RunChecks(); };
     hooks.blockingErrors = [runner] { return runner->BlockingErrors(); };
+    hooks.holdWorkbooks = [workbooks = m_workbooks.get()] {
+        return std::make_shared<grid::WorkbookCache::Hold>(*workbooks);
+    };
     hooks.openTransmission = [runner, dialog] {
         // A run that stopped on an unreadable table has shown why; there is nothing to build from.
         if (!runner->lastRunFailed())

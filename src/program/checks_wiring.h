@@ -20,6 +20,9 @@ class TransmitDialog;
 namespace app {
 class TransmissionEngine;
 }
+namespace grid {
+class WorkbookCache;
+}
 
 namespace program {
 
@@ -33,6 +36,8 @@ public:
     ~ChecksAndTransmission();
 
 private:
+    /// The saved workbooks, read once for the check run and the build of one "Crea File".
+    std::unique_ptr<grid::WorkbookCache> m_workbooks;
     std::unique_ptr<checks::ui::FindingsDialog> m_findings;
     std::unique_ptr<checks::CheckRunner> m_checkRunner;
     std::unique_ptr<transmit::ui::TransmitDialog> m_transmitDialog;

@@ -38,6 +38,13 @@ int Program::run()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_mainWindow->setGeometry(screen->availableGeometry());
     m_mainWindow->showMaximized();
+    // The start-up benchmark (bench/startup_bench.cpp) times the start up to the painted
+    // main window: with CONTOANNUALE_QUIT_WHEN_SHOWN set the program ends there, before
+    // the start-up questions.
+    if (qEnvironmentVariableIsSet("CONTOANNUALE_QUIT_WHEN_SHOWN")) {
+        m_mainWindow->repaint();
+        return 0;
+    }
     return QApplication::exec();
 }
 

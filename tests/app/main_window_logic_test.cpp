@@ -370,16 +370,30 @@ struct CheckRun
     bool findings = false;
     bool blocking = false;
     int transmissions = 0;
+    int holds = 0;
+    std::weak_ptr<void> held;
+    bool heldDuringRun = false;
+    bool heldDuringTransmission = false;
 
     MainWindowLogic::Hooks hooks()
     {
         MainWindowLogic::Hooks h;
         h.runChecks = [this] {
             ++runs;
+            heldDuringRun = !held.expired();
             return findings;
         };
         h.blockingErrors = [this] { return blocking; };
-        h.openTransmission = [this] { ++transmissions; };
+        h.openTransmission = [this] {
+            ++transmissions;
+            heldDuringTransmission = !held.expired();
+        };
+        h.holdWorkbooks = [this] {
+            ++holds;
+            auto hold = std::make_shared<int>(0);
+            held = hold;
+            return std::shared_ptr<void>(hold);
+        };
         return h;
     }
 };
@@ -464,6 +478,11 @@ TEST(Commands, TheTransmissionFollowsTheCheckOutcome)
 
         EXPECT_EQ(run.runs, 1);
         EXPECT_EQ(run.transmissions, c.opened ? 1 : 0);
+        // One hold of the workbooks spans the run and the build, and ends with the command.
+        EXPECT_EQ(run.holds, 1);
+        EXPECT_TRUE(run.heldDuringRun);
+        EXPECT_EQ(run.heldDuringTransmission, c.opened);
+        EXPECT_TRUE(run.held.expired());
         if (!c.findings) {
             EXPECT_TRUE(s.prompter.shown().empty());
             continue;

@@ -258,6 +258,70 @@ TEST(Formulas, LongChainsOfFormulasCalculateWithoutRecursion)
     ASSERT_TRUE(thread->wait());
 }
 
+TEST(Formulas, AWorkbookReadFromItsFileCalculatesAsWhenItWasBuilt)
+{
+    // Built cell by cell, the engine works out what each change reaches; read from a file,
+    // the workbook is calculated whole in an order of its own. Both must agree, circles
+    // included, before and after a later change.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> cells; ///< cell, entry ("=" formula)
+        std::pair<const char*, double> change;
+    };
+    const Case cases[] = {
+        {"chain downwards", {{"A1", "1"}, {"A2", "=A1+1"}, {"A3", "=A2+1"}, {"A4", "=A3*A2"}}, {"A1", 4}},
+        {"chain upwards", {{"A1", "=A2+1"}, {"A2", "=A3+1"}, {"A3", "=A4*2"}, {"A4", "5"}}, {"A4", -1}},
+        {"sums of sums",
+         {{"A1", "1"}, {"B1", "2"}, {"A2", "3"}, {"B2", "4"}, {"C1", "=SUM(A1:B1)"}, {"C2", "=SUM(A2:B2)"},
+          {"A3", "=SUM(A1:A2)"}, {"B3", "=SUM(B1:B2)"}, {"C3", "=SUM(A3:B3)-SUM(C1:C2)"}},
+         {"B2", 40}},
+        {"circle used by earlier and later cells",
+         {{"A1", "=C3*2"}, {"C1", "=C2+1"}, {"C2", "=C3+1"}, {"C3", "=C1+B9"}, {"D5", "=A1+1"}, {"B9", "1"},
+          {"E1", "=B9*3"}},
+         {"B9", 2}},
+        {"cell using itself", {{"A1", "=A1+1"}, {"B1", "=A1"}, {"B2", "=B9+1"}}, {"B9", 3}},
+        {"range holding its own cell", {{"A1", "1"}, {"A2", "2"}, {"A5", "=SUM(A1:A5)"}, {"B1", "=A2*2"}}, {"A2", 7}},
+        {"whole column", {{"A1", "4"}, {"A7", "5"}, {"B1", "=SUM(A:A)"}, {"C1", "=B1+A1"}}, {"A7", 50}},
+        {"texts and errors",
+         {{"A1", "x"}, {"A2", "=A1&\"y\""}, {"A3", "=1/B1"}, {"A4", "=A3+1"}, {"A5", "=LEN(A2)"}, {"B1", "0"}},
+         {"B1", 4}},
+        {"range over a circle", {{"B1", "=SUM(B2:B3)"}, {"B2", "=B3"}, {"B3", "=B2"}, {"C1", "=B1"}}, {"A1", 1}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tab1.vts"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook built;
+        built.SetMaxRow(20);
+        built.SetMaxCol(10);
+        for (const auto& [ref, entry] : c.cells) {
+            const CellRange at = *CellRange::parse(QString::fromLatin1(ref));
+            built.SetCellEntry(at.row1, at.col1, QString::fromLatin1(entry));
+        }
+        built.WriteWorkbook(path, FILE_TYPE_VTS);
+        Workbook read;
+        read.ReadWorkbook(path);
+        const auto sameValues = [&](const char* when) {
+            for (int r = 1; r <= 20; ++r) {
+                for (int col = 1; col <= 10; ++col) {
+                    EXPECT_EQ(read.cellValue(r, col), built.cellValue(r, col))
+                        << when << " " << cellName(r, col).toStdString() << " "
+                        << built.CellFormattedText(r, col).toStdString() << " / "
+                        << read.CellFormattedText(r, col).toStdString();
+                }
+            }
+        };
+        sameValues("read");
+        read.Recalc();
+        sameValues("recalculated");
+        const CellRange at = *CellRange::parse(QString::fromLatin1(c.change.first));
+        built.SetCellNumber(at.row1, at.col1, c.change.second);
+        read.SetCellNumber(at.row1, at.col1, c.change.second);
+        sameValues("changed");
+    }
+}
+
 TEST(Formulas, TextResultLongerThanACellMayHoldIsAnError)
 {
     Workbook wb;

@@ -197,3 +197,47 @@ TEST(CellRange, ParsesAndNamesA1References)
     EXPECT_EQ(columnName(28), QStringLiteral("AB"));
     EXPECT_EQ(CellRange(1, 1, 2, 28).toString(), QStringLiteral("A1:AB2"));
 }
+
+TEST(CellRange, ReadsEveryFormOfAddressAndRefusesTheRest)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<CellRange> expected;
+    };
+    const Case cases[] = {
+        {"A1", CellRange::cell(1, 1)},
+        {"  $a$1  ", CellRange::cell(1, 1)},
+        {"A$7", CellRange::cell(7, 1)},
+        {"$Z9", CellRange::cell(9, 26)},
+        {"AA0000010", std::nullopt},   // seven digits
+        {"AA0000010:B1", std::nullopt}, // seven digits in the first part
+        {"AA00010", CellRange::cell(10, 27)},
+        {"B2:A1", CellRange(1, 1, 2, 2)},
+        {"A1\n", CellRange::cell(1, 1)},         // a closing line feed has always been read
+        {"A1\n:B2", CellRange(1, 1, 2, 2)},
+        {"A\n1", std::nullopt},
+        {"A1\n\n:B2", std::nullopt},
+        {"AAAA1", std::nullopt},
+        {"IV0", std::nullopt},
+        {"A65537", std::nullopt},
+        {"$$A1", std::nullopt},
+        {"A$$1", std::nullopt},
+        {"1A", std::nullopt},
+        {"A", std::nullopt},
+        {"7", std::nullopt},
+        {"", std::nullopt},
+        {":", std::nullopt},
+        {"A1:", std::nullopt},
+        {":A1", std::nullopt},
+        {"A1 :B2", std::nullopt},
+        {"A1-B2", std::nullopt},
+        {"A1B2", std::nullopt},
+        {"Foglio1!A1", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CellRange::parse(QString::fromUtf8(c.text)), c.expected) << c.text;
+    // Letters and digits of other scripts are not A1 addresses.
+    EXPECT_EQ(CellRange::parse(QStringLiteral("Ä1")), std::nullopt);
+    EXPECT_EQ(CellRange::parse(QStringLiteral("A\u0661")), std::nullopt); // Arabic-Indic one
+}
