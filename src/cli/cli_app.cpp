@@ -31,6 +31,8 @@ const std::vector<Command>& commands()
         {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
         {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
         {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]", runCells},
+        {"inspect", "inspect FILE [--format text|json|csv] [--section N] [--record TIPO] | inspect VECCHIO NUOVO --diff",
+         runInspect},
     };
     return all;
 }

@@ -33,5 +33,8 @@ int runSettings(CommandContext& ctx);
 int runReference(CommandContext& ctx);
 /// `cells TABLE dump | get ROW COL | set FILE [--allow-locked]` on <folder>/<TABLE>.vts.
 int runCells(CommandContext& ctx);
+/// `inspect FILE [--format text|json|csv] [--section N] [--record TYPE]` and
+/// `inspect OLD NEW --diff`: reads transmission files back; never writes.
+int runInspect(CommandContext& ctx);
 
 } // namespace cli
