@@ -103,6 +103,7 @@ private:
     }
     void fieldFinding(const ParsedRecord& r, const ParsedField& f, const QString& text)
     {
+        m_fieldOfFinding[m_out.findings.size()] = f.start;
         finding(r.line, text, r.type, f.item.isEmpty() ? f.name : f.item + QStringLiteral(" / ") + f.name, f.source);
     }
 
@@ -124,6 +125,9 @@ private:
     ParsedFile m_file;
     int m_section = 0;
     int m_lastIndex = -1; // position in the section order of the last header
+    /// The field (by its position) each finding about a field names; its origin is known
+    /// only once the whole record is read.
+    std::map<std::size_t, int> m_fieldOfFinding;
     QString m_igop;
 };
 
@@ -253,6 +257,7 @@ void FileReader::readRecord(const QString& text, int line)
         finding(line, QStringLiteral("Tipo di record sconosciuto: la riga inizia con %1.").arg(quoted(text.left(6))));
         return;
     }
+    const std::size_t firstFinding = m_out.findings.size();
     ParsedRecord r;
     r.line = line;
     r.type = layout->type;
@@ -277,6 +282,15 @@ void FileReader::readRecord(const QString& text, int line)
     } else {
         placeInSection(r);
         resolve(r);
+    }
+    for (std::size_t i = firstFinding; i < m_out.findings.size(); ++i) {
+        const auto it = m_fieldOfFinding.find(i);
+        if (it == m_fieldOfFinding.end())
+            continue;
+        for (const ParsedField& f : r.fields) {
+            if (f.start == it->second)
+                m_out.findings[i].source = f.source;
+        }
     }
     m_file.records.push_back(std::move(r));
 }
