@@ -975,6 +975,8 @@ QString ParsedRecord::key() const
 
 QString describeSource(const FieldSource& source)
 {
+    if (!source.setting.isEmpty() && source.firstChar > 0)
+        return QStringLiteral("impostazione %1 dal carattere %2").arg(source.setting).arg(source.firstChar);
     if (!source.setting.isEmpty())
         return QStringLiteral("impostazione ") + source.setting;
     if (source.table.isEmpty())

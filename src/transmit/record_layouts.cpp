@@ -246,8 +246,8 @@ public:
     int next() const { return m_next; }
     std::vector<FieldDef> take() { return std::move(m_fields); }
 
-    static FieldSource setting(const QString& key) { return FieldSource{{}, 0, 0, key}; }
-    FieldSource cell(int col, int row = 0) const { return FieldSource{m_table, row, col, {}}; }
+    static FieldSource setting(const QString& key, int firstChar = 0) { return FieldSource{{}, 0, 0, key, firstChar}; }
+    FieldSource cell(int col, int row = 0) const { return FieldSource{m_table, row, col, {}, 0}; }
 
 private:
     Fields& add(const QString& name, int width, FieldKind kind, const QString& constant, FieldSource source)
@@ -315,8 +315,8 @@ Fields& tabcomp(Fields& f, int from, int to)
 {
     const QString name = from == to ? QStringLiteral("TABCOMP %1").arg(from) : QStringLiteral("TABCOMP %1-%2").arg(from).arg(to);
     if (from == to)
-        return f.flag(name, QStringLiteral("SN"), Fields::setting(QStringLiteral("TABCOMP")));
-    return f.text(name, to - from + 1, Fields::setting(QStringLiteral("TABCOMP")));
+        return f.flag(name, QStringLiteral("SN"), Fields::setting(QStringLiteral("TABCOMP"), from));
+    return f.text(name, to - from + 1, Fields::setting(QStringLiteral("TABCOMP"), from));
 }
 
 RecordLayout generalInfo()
@@ -628,6 +628,15 @@ const std::vector<RecordLayout>& recordLayouts(TransmissionFile file)
     }();
     static const std::vector<RecordLayout> report = {sectionHeader(false), tab18(), tab19(), tab20()};
     return file == TransmissionFile::Account ? account : report;
+}
+
+const RecordLayout* findRecordLayout(TransmissionFile file, const QString& type)
+{
+    for (const RecordLayout& l : recordLayouts(file)) {
+        if (l.type == type)
+            return &l;
+    }
+    return nullptr;
 }
 
 const RecordLayout* layoutForLine(TransmissionFile file, const QString& line)

@@ -177,6 +177,9 @@ struct FieldSource
     int row = 0;     // 0: the row the record stands for
     int col = 0;
     QString setting; // key of Ente.ini or SI2.ini
+    /// For a setting: 0 for the whole value, or the position (from 1) of the characters
+    /// the field carries as they stand, as many as its width (a part of TABCOMP).
+    int firstChar = 0;
 
     bool isCell() const { return !table.isEmpty() && col > 0; }
     bool isEmpty() const { return table.isEmpty() && setting.isEmpty(); }
@@ -222,6 +225,8 @@ enum class TransmissionFile { Account, Report };
 
 /// Every record layout of a file ("T" first).
 const std::vector<RecordLayout>& recordLayouts(TransmissionFile file);
+/// The first layout of that record type, or nullptr.
+const RecordLayout* findRecordLayout(TransmissionFile file, const QString& type);
 /// The layout that reads `line`, or nullptr for a line of no known kind. The three
 /// versions of D30 are told apart by their contents.
 const RecordLayout* layoutForLine(TransmissionFile file, const QString& line);
