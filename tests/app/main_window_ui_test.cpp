@@ -14,6 +14,7 @@
 #include "app/ui/index_panel.h"
 #include "app/ui/information_panel.h"
 #include "app/ui/main_window.h"
+#include "stand_in_item_windows.h"
 #include "store/catalogue.h"
 #include "support/temp_program_folder.h"
 
@@ -26,7 +27,7 @@ class MainWindowUi : public ::testing::Test
 protected:
     testsupport::TempProgramFolder folder;
     store::SurveyState state;
-    MainWindow window{state, folder.folder()};
+    MainWindow window{state, folder.folder(), apptest::standInFactory()};
 
     QAction* tool(const char* name) const
     {

@@ -18,6 +18,7 @@
 #include "app/ui/login_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/spot_box.h"
+#include "stand_in_item_windows.h"
 #include "support/temp_program_folder.h"
 
 using app::Startup;
@@ -161,11 +162,9 @@ TEST(StartupUi, AFailedLoginEndsTheProgramWhateverTheAnswers)
         folder.writeFile(QStringLiteral("Ente.ini"), "[REGISTRAZIONE]\nINTERNALVERSION=2004567\n");
         store::SurveyState state;
         ChangedGeneralForm general;
-        MainWindow::ItemWindowFactory factory;
-        factory.form = [&general](MainWindow&, QWidget*, int code) -> app::ItemWindow* {
-            return code == 1 ? &general : nullptr;
-        };
-        MainWindow window(state, folder.folder(), factory);
+        MainWindow window(state, folder.folder(), apptest::standInFactory([&general](int code) -> app::ItemWindow* {
+                              return code == 1 ? &general : nullptr;
+                          }));
         Startup startup(window.prompter(), state, folder.folder());
         int webUpdates = 0;
         startup.hooks().askUpdateCheck = [&window] { return app::ui::SpotBox::ask(&window); };

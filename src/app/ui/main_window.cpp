@@ -1,5 +1,8 @@
 #include "app/ui/main_window.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -25,8 +28,6 @@
 #include "app/ui/help_window.h"
 #include "app/ui/index_panel.h"
 #include "app/ui/information_panel.h"
-#include "app/ui/placeholder_form_window.h"
-#include "app/ui/placeholder_table_window.h"
 #include "app/ui/work_area.h"
 #include "base/italian.h"
 
@@ -77,14 +78,18 @@ MainWindow::MainWindow(store::SurveyState& state, const base::ProgramFolder& fol
     m_panel->hide();
     m_panel->setOpenCircular([this](const QString& fileName) { openCircular(fileName); });
 
-    auto closed = [this] { m_logic->itemClosed(); };
-    TableItemWindow* table = factory.table ? factory.table(*this, m_workArea) : nullptr;
+    if (!factory.table || !factory.form)
+        throw std::invalid_argument("MainWindow: the item window factory needs a table and a form creator");
+    TableItemWindow* table = factory.table(*this, m_workArea);
     if (!table)
-        table = new PlaceholderTableWindow(m_workArea, closed);
+        throw std::invalid_argument("MainWindow: the table window creator gave no window");
     std::map<int, ItemWindow*> forms;
     for (int code : FORM_CODES) {
-        ItemWindow* form = factory.form ? factory.form(*this, m_workArea, code) : nullptr;
-        forms[code] = form ? form : new PlaceholderFormWindow(code, m_workArea, closed);
+        ItemWindow* form = factory.form(*this, m_workArea, code);
+        if (!form)
+            throw std::invalid_argument("MainWindow: the form creator gave no window for item " +
+                                        std::to_string(code));
+        forms[code] = form;
     }
     m_logic = std::make_unique<MainWindowLogic>(m_prompter, m_state, m_folder, *this, *table, std::move(forms));
 

@@ -40,9 +40,10 @@ class MainWindow : public QMainWindow, public ShellView
     Q_OBJECT
 
 public:
-    /// Creators of the item windows. Each receives this window (to reach logic() later,
-    /// e.g. for itemClosed()) and the work area, which must be the new window's parent
-    /// widget. An empty creator, or one returning nullptr, puts a placeholder instead.
+    /// Creators of the item windows, both required. Each receives this window (to reach
+    /// logic() later, e.g. for itemClosed()) and the work area, which must be the new
+    /// window's parent widget. The form creator is called once for each of FORM_CODES; a
+    /// missing creator or window throws std::invalid_argument.
     struct ItemWindowFactory
     {
         std::function<TableItemWindow*(MainWindow&, QWidget* workArea)> table;
@@ -51,7 +52,7 @@ public:
 
     static constexpr int FORM_CODES[] = {1, 30, 31, 33};
 
-    MainWindow(store::SurveyState& state, const base::ProgramFolder& folder, const ItemWindowFactory& factory = {},
+    MainWindow(store::SurveyState& state, const base::ProgramFolder& folder, const ItemWindowFactory& factory,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 

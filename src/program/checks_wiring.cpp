@@ -1,0 +1,42 @@
+#include "program/checks_wiring.h"
+
+#include "app/engines.h"
+#include "app/main_window_logic.h"
+#include "checks/ui/findings_dialog.h"
+#include "net/ui/invio_dialog.h"
+#include "transmit/ui/transmit_dialog.h"
+
+namespace program {
+
+ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWindow& main, net::Mailer& mailer)
+    : m_findings(std::make_unique<checks::ui::FindingsDialog>(&main))
+{
+    checks::ui::FindingsDialog* findings = m_findings.get();
+    m_checkRunner = app::makeCheckRunner(context.state, context.folder, context.reference, context.prompter,
+                                         [findings](const QStringList& lines) { findings->showFindings(lines); });
+    m_transmitDialog = std::make_unique<transmit::ui::TransmitDialog>(
+        context.folder.path(QStringLiteral("invio")), &main);
+    transmit::ui::TransmitDialog* dialog = m_transmitDialog.get();
+    m_transmission = std::make_unique<app::TransmissionEngine>(
+        context.state, context.folder, context.startup.installation(), context.reference, *m_checkRunner,
+        context.prompter, [dialog](int maximum) { dialog->setProgressRange(maximum); },
+        [dialog](int position) { dialog->setProgress(position); });
+    dialog->setBuilder(&m_transmission->builder());
+    dialog->setSend([dialog, &mailer, &context](const QString& archivePath) {
+        net::ui::InvioDialog::offer(dialog, mailer, context.prompter, archivePath);
+    });
+
+    app::MainWindowLogic::Hooks& hooks = main.logic().hooks();
+    checks::CheckRunner* runner = m_checkRunner.get();
+    hooks.runChecks = [runner] { return runner->RunChecks(); };
+    hooks.blockingErrors = [runner] { return runner->BlockingErrors(); };
+    hooks.openTransmission = [runner, dialog] {
+        // A run that stopped on an unreadable table has shown why; there is nothing to build from.
+        if (!runner->lastRunFailed())
+            dialog->exec();
+    };
+}
+
+ChecksAndTransmission::~ChecksAndTransmission() = default;
+
+} // namespace program

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "app/ui/main_window.h"
+#include "program/context.h"
+
+namespace checks {
+class CheckRunner;
+namespace ui {
+class FindingsDialog;
+}
+} // namespace checks
+namespace net {
+class Mailer;
+}
+namespace transmit::ui {
+class TransmitDialog;
+}
+namespace app {
+class TransmissionEngine;
+}
+
+namespace program {
+
+/// "Segnalazioni e Incongruenze" and "Trasmissione dati": the check run over the saved
+/// tables with its findings window, and the transmission dialog over the builder, which
+/// reads the flags of the last check run and offers to send the archive it built.
+class ChecksAndTransmission
+{
+public:
+    ChecksAndTransmission(Context& context, app::ui::MainWindow& main, net::Mailer& mailer);
+    ~ChecksAndTransmission();
+
+private:
+    std::unique_ptr<checks::ui::FindingsDialog> m_findings;
+    std::unique_ptr<checks::CheckRunner> m_checkRunner;
+    std::unique_ptr<transmit::ui::TransmitDialog> m_transmitDialog;
+    std::unique_ptr<app::TransmissionEngine> m_transmission;
+};
+
+} // namespace program

@@ -1,0 +1,115 @@
+#include "program/program.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "app/restore_journal.h"
+#include "app/startup.h"
+#include "app/ui/main_window.h"
+#include "app/ui/splash_screen.h"
+#include "app/ui/spot_box.h"
+#include "base/error.h"
+#include "base/folder_lock.h"
+#include "base/shipped_files.h"
+#include "program/archive_wiring.h"
+#include "program/checks_wiring.h"
+#include "program/context.h"
+#include "program/form_wiring.h"
+#include "program/session_wiring.h"
+#include "program/table_wiring.h"
+#include "program/update_wiring.h"
+#include "store/reference_db.h"
+
+namespace program {
+
+Program::Program(QStringList arguments, const QString& installDir)
+    : m_folder(base::ProgramFolder::fromArguments(arguments, installDir))
+{
+}
+
+Program::~Program() = default;
+
+int Program::run()
+{
+    if (!start())
+        return 1;
+    // Start from the whole screen, so that the window fills it even where no window manager
+    // honours the maximized state.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_mainWindow->setGeometry(screen->availableGeometry());
+    m_mainWindow->showMaximized();
+    return QApplication::exec();
+}
+
+bool Program::start()
+{
+    // The folder's lock, held until the program ends: a second copy of the program on the
+    // same folder would overwrite this one's files.
+    try {
+        m_folderLock = std::make_unique<base::FolderLock>(m_folder);
+        // An archive restore cut short (a crash, a power cut) is completed or undone before
+        // anything reads the folder; only the holder of the lock may touch its files.
+        for (const QString& note : app::RestoreJournal::recover(m_folder))
+            m_prompter.message(note, base::Prompter::Icon::Information);
+    } catch (const base::Error& e) {
+        m_prompter.message(e.userText(), base::Prompter::Icon::Error);
+        return false;
+    }
+
+    auto* splash = new app::ui::SplashScreen;
+    splash->showAndPaint();
+    try {
+        // A program folder chosen with --dir receives the shipped files it lacks.
+        base::layOutProgramFolder(m_folder);
+    } catch (const base::Error& e) {
+        splash->close();
+        m_prompter.message(e.userText(), base::Prompter::Icon::Error);
+        return false;
+    }
+
+    m_reference = std::make_unique<store::ReferenceDb>(m_folder);
+    app::Startup::Hooks hooks;
+    hooks.openReferenceDatabase = [reference = m_reference.get()] { reference->open(); };
+    hooks.askUpdateCheck = [this] { return app::ui::SpotBox::ask(m_window); };
+    m_startup = std::make_unique<app::Startup>(m_prompter, m_state, m_folder, hooks);
+    m_context = std::make_unique<Context>(Context{m_folder, m_prompter, m_state, *m_reference, *m_startup});
+    wireSession(*m_context, m_window);
+
+    if (!m_startup->loadSettings()) {
+        splash->close();
+        return false;
+    }
+
+    build();
+
+    if (!m_startup->openReferenceDatabase()) {
+        splash->close();
+        return false;
+    }
+    m_mainWindow->setStartup(m_startup.get());
+    m_mainWindow->setSplash(splash);
+    return true;
+}
+
+void Program::build()
+{
+    Context& context = *m_context;
+    m_forms = std::make_unique<FormWindows>(context);
+    app::ui::MainWindow::ItemWindowFactory factory;
+    factory.table = [&context](app::ui::MainWindow& main, QWidget* workArea) {
+        return createTableWindow(context, main, workArea);
+    };
+    factory.form = [forms = m_forms.get()](app::ui::MainWindow& main, QWidget* workArea, int code) {
+        return forms->create(main, workArea, code);
+    };
+    m_mainWindow = std::make_unique<app::ui::MainWindow>(m_state, m_folder, factory);
+    m_window = m_mainWindow.get();
+    m_prompter.setParent(m_window);
+
+    m_updateAndMail = std::make_unique<UpdateAndMail>(context, *m_mainWindow);
+    m_archive = std::make_unique<ArchiveAndRecovery>(context, *m_mainWindow);
+    m_checks = std::make_unique<ChecksAndTransmission>(context, *m_mainWindow, m_updateAndMail->mailer());
+    m_mainWindow->updateCommands();
+}
+
+} // namespace program

@@ -1,0 +1,63 @@
+#include "program/table_wiring.h"
+
+#include <memory>
+
+#include <QDir>
+
+#include "app/main_window_logic.h"
+#include "tables/contract_code.h"
+#include "tables/previous_year_import.h"
+#include "tables/table_window_logic.h"
+#include "tables/ui/check_list_dialog.h"
+#include "tables/ui/table_window.h"
+
+namespace program {
+
+namespace {
+
+/// "Codice Contratto": the chooser keeps its ticks from one use to the next.
+void wireContractCodeChooser(tables::ui::TableWindow* table, app::ui::MainWindow& main)
+{
+    QStringList codeTexts;
+    for (const tables::ContractCode& code : tables::contractCodes())
+        codeTexts << code.listText;
+    auto chosen = std::make_shared<int>(-1);
+    auto* chooser = new tables::ui::CheckListDialog(
+        QStringLiteral("Codice Contratto"), codeTexts, QStringLiteral("Seleziona"), QStringLiteral("Chiudi"),
+        [&main, chosen](const std::vector<int>& ticked) {
+            const std::optional<int> one = tables::selectContractCode(ticked, main.prompter());
+            *chosen = one.value_or(-1);
+            return one.has_value();
+        },
+        &main);
+    chooser->setObjectName(QStringLiteral("TFormCodiceContratto"));
+    table->setChooseContractCode([table, chooser, chosen] {
+        if (chooser->exec() != QDialog::Accepted || *chosen < 0)
+            return;
+        table->logic().markChanged();
+        tables::writeContractCode(table->logic().sheet(), tables::contractCodes()[static_cast<std::size_t>(*chosen)]);
+    });
+}
+
+} // namespace
+
+app::TableItemWindow* createTableWindow(Context& context, app::ui::MainWindow& main, QWidget* workArea)
+{
+    auto* table = new tables::ui::TableWindow(main.prompter(), context.state, context.folder, workArea);
+    table->setOnClosed([&main] { main.logic().itemClosed(); });
+    table->setOpenItem([&main](int code) { main.logic().openItem(code); });
+    table->setImportPreviousYear([table, &main, &folder = context.folder] {
+        tables::TableWindowLogic& logic = table->logic();
+        const QString previous = QDir(folder.previousYearDir()).filePath(logic.table().fileName);
+        if (tables::importPreviousYear(logic.sheet(), logic.tag(), previous, main.prompter()))
+            logic.markChanged();
+    });
+    wireContractCodeChooser(table, main);
+    QObject::connect(table, &tables::ui::TableWindow::helpRequested, &main,
+                     [&main](const QString& file, int help) { main.showHelp(file, help); });
+    QObject::connect(table, &tables::ui::TableWindow::calculatorRequested, &main,
+                     [&main] { main.logic().calculatorPaste(); });
+    return table;
+}
+
+} // namespace program
