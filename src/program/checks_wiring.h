@@ -32,6 +32,8 @@ public:
     ChecksAndTransmission(Context& context, app::ui::MainWindow& main, net::Mailer& mailer);
     ~ChecksAndTransmission();
 
+    transmit::ui::TransmitDialog& transmitDialog() { return *m_transmitDialog; }
+
 private:
     std::unique_ptr<checks::ui::FindingsDialog> m_findings;
     std::unique_ptr<checks::CheckRunner> m_checkRunner;
