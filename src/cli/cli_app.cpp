@@ -37,6 +37,8 @@ const std::vector<Command>& commands()
          "batch check|export|backup CARTELLA... [--jobs N] [--report FILE.csv|FILE.json] [--code-from-settings] "
          "[--force]",
          runBatch, false},
+        {"inspect", "inspect FILE [--format text|json|csv] [--section N] [--record TIPO] | inspect VECCHIO NUOVO --diff",
+         runInspect},
     };
     return all;
 }

@@ -36,5 +36,8 @@ int runCells(CommandContext& ctx);
 /// `batch JOB FOLDER... [--jobs N] [--report FILE] [--code-from-settings] [--force]`: one
 /// job over many program folders at once.
 int runBatch(CommandContext& ctx);
+/// `inspect FILE [--format text|json|csv] [--section N] [--record TYPE]` and
+/// `inspect OLD NEW --diff`: reads transmission files back; never writes.
+int runInspect(CommandContext& ctx);
 
 } // namespace cli

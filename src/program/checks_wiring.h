@@ -35,6 +35,8 @@ public:
     ChecksAndTransmission(Context& context, app::ui::MainWindow& main, net::Mailer& mailer);
     ~ChecksAndTransmission();
 
+    transmit::ui::TransmitDialog& transmitDialog() { return *m_transmitDialog; }
+
 private:
     /// The saved workbooks, read once for the check run and the build of one "Crea File".
     std::unique_ptr<grid::WorkbookCache> m_workbooks;

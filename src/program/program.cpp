@@ -15,6 +15,7 @@
 #include "program/checks_wiring.h"
 #include "program/context.h"
 #include "program/form_wiring.h"
+#include "program/inspect_wiring.h"
 #include "program/session_wiring.h"
 #include "program/table_wiring.h"
 #include "program/update_wiring.h"
@@ -116,6 +117,7 @@ void Program::build()
     m_updateAndMail = std::make_unique<UpdateAndMail>(context, *m_mainWindow);
     m_archive = std::make_unique<ArchiveAndRecovery>(context, *m_mainWindow);
     m_checks = std::make_unique<ChecksAndTransmission>(context, *m_mainWindow, m_updateAndMail->mailer());
+    m_fileViewer = std::make_unique<FileViewer>(context, *m_mainWindow, m_checks->transmitDialog());
     m_mainWindow->updateCommands();
 }
 

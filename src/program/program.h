@@ -28,6 +28,7 @@ class FormWindows;
 class UpdateAndMail;
 class ArchiveAndRecovery;
 class ChecksAndTransmission;
+class FileViewer;
 
 /// The window program. It takes the program folder's lock (and finishes a restore cut
 /// short), lays out the folder, reads the settings, builds the main window with its item
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<UpdateAndMail> m_updateAndMail;
     std::unique_ptr<ArchiveAndRecovery> m_archive;
     std::unique_ptr<ChecksAndTransmission> m_checks;
+    std::unique_ptr<FileViewer> m_fileViewer;
 };
 
 } // namespace program

@@ -3,30 +3,16 @@
 #include <vector>
 
 #include "transmit/record_builder.h"
+#include "transmit/record_layouts.h"
 
 namespace transmit {
 
 namespace {
 
-struct SectionRows
-{
-    int first;
-    int last;
-    const char* code;
-};
-
-struct SiciTable
-{
-    const char* file;
-    const char* type;
-    const char* error;
-    std::vector<SectionRows> sections; // rows between sections are never read
-};
-
 bool writeTable(WriterContext& ctx, const WorkbookLoader& load, const SiciTable& t)
 {
     const std::unique_ptr<CellSource> sheet = load(QString::fromLatin1(t.file));
-    for (const SectionRows& s : t.sections) {
+    for (const SiciRows& s : t.sections) {
         for (int row = s.first; row <= s.last; ++row) {
             const QString tag = sheet->text(row, 3);
             const bool date = tag == u"DATE";
@@ -48,8 +34,7 @@ bool writeTable(WriterContext& ctx, const WorkbookLoader& load, const SiciTable&
                 ctx.out.writeLine(r.record());
         }
     }
-    const std::pair<const char*, int> blocks[] = {{"209", 65}, {"127", 73}};
-    for (const auto& [number, firstRow] : blocks) {
+    for (const auto& [number, firstRow] : siciNoteBlocks()) {
         QString note;
         for (int row = firstRow; row < firstRow + 6; ++row)
             note += sheet->text(row, 4).trimmed();
@@ -68,19 +53,8 @@ bool WriteContractInfoRecords(WriterContext& ctx, const WorkbookLoader& load)
 {
     if (!ctx.state.tabcompSelected(16))
         return true;
-    const SiciTable managers{"TabSici1.vts",
-                             "D43MNF",
-                             "Errore in SICI(1) - riga: ",
-                             {{11, 15, "GEN"}, {19, 26, "LEG"}, {30, 40, "ORG"}, {44, 50, "PRD"}, {54, 57, "CPL"}}};
-    const SiciTable staff{"TabSici2.vts",
-                          "D43MND",
-                          "Errore in SICI(2) - riga: ",
-                          {{11, 15, "GEN"},
-                           {19, 26, "LEG"},
-                           {30, 37, "ORG"},
-                           {40, 45, "PEO"},
-                           {49, 54, "PRD"},
-                           {58, 60, "CPL"}}};
+    const SiciTable& managers = siciTables().at(0);
+    const SiciTable& staff = siciTables().at(1);
     return writeTable(ctx, load, managers) && writeTable(ctx, load, staff);
 }
 

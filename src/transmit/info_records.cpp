@@ -1,6 +1,7 @@
 #include "transmit/info_records.h"
 
 #include "transmit/record_builder.h"
+#include "transmit/record_layouts.h"
 
 namespace transmit {
 
@@ -26,12 +27,6 @@ private:
     const store::SurveyState& m_state;
 };
 
-/// Characters `from` to `to` (1-based) of TABCOMP, as far as it reaches.
-QString tabcompChars(const Fields& f, int from, int to)
-{
-    return f.text("TABCOMP").mid(from - 1, to - from + 1);
-}
-
 bool finish(WriterContext& ctx, const RecordBuilder& r, const QString& lengthMessage)
 {
     if (r.length() != ACCOUNT_RECORD_LENGTH) {
@@ -42,23 +37,27 @@ bool finish(WriterContext& ctx, const RecordBuilder& r, const QString& lengthMes
     return true;
 }
 
-void person(RecordBuilder& r, const Fields& f, const QString& suffix, bool withMail)
+/// Builds a record whose fields are fixed texts or settings, field by field from its
+/// layout: a part of a setting (TABCOMP) as it stands, a text cut or filled to its width,
+/// a count with leading zeros.
+RecordBuilder settingsRecord(const store::SurveyState& state, const char* type)
 {
-    auto key = [&](const char* base) -> QString { return QString::fromLatin1(base) + suffix; };
-    r.text(f.text(key("RESPCOGN")), 30)
-        .text(f.text(key("RESPNOME")), 30)
-        .text(f.text(key("RESPPREFTEL")), 5)
-        .text(f.text(key("RESPTEL")), 20)
-        .text(f.text(key("RESPPREFFAX")), 5)
-        .text(f.text(key("RESPFAX")), 20);
-    if (withMail)
-        r.text(f.text(key("RESPEMAIL")), 80);
-}
-
-void counts(RecordBuilder& r, const Fields& f, std::initializer_list<const char*> keys)
-{
-    for (const char* k : keys)
-        r.number(f.integer(k), COUNT_DIGITS);
+    const RecordLayout* layout = findRecordLayout(TransmissionFile::Account, QString::fromLatin1(type));
+    Q_ASSERT(layout);
+    RecordBuilder r;
+    for (const FieldDef& field : layout->fields) {
+        const FieldSource& source = field.source;
+        if (source.setting.isEmpty()) {
+            r.literal(field.constant);
+        } else if (source.firstChar > 0) {
+            r.literal(state.text(source.setting).mid(source.firstChar - 1, field.width));
+        } else if (field.kind == FieldKind::Number) {
+            r.number(state.integer(source.setting), field.width);
+        } else {
+            r.text(state.text(source.setting), field.width);
+        }
+    }
+    return r;
 }
 
 /// "X" when the answer is 2 ("Non tenuto"), else "N".
@@ -79,57 +78,14 @@ int codeNumber(const QString& text)
 
 bool WriteGeneralInfoRecord(WriterContext& ctx)
 {
-    const Fields f(ctx.state);
-    RecordBuilder r(QStringLiteral("D26"));
-    r.text(f.text("CODFIS"), 16)
-        .text(f.text("PIVA"), 11)
-        .text(f.text("PREFTEL"), 5)
-        .text(f.text("TEL"), 20)
-        .text(f.text("PREFFAX"), 5)
-        .text(f.text("FAX"), 20)
-        .text(f.text("EMAIL"), 80)
-        .text(f.text("VIA"), 40)
-        .text(f.text("NUMCIV"), 8)
-        .text(f.text("BELFIORE"), 4)
-        .text(f.text("CAP"), 5);
-    for (int n = 1; n <= 6; ++n) {
-        const QString i = QString::number(n);
-        r.text(f.text(QStringLiteral("COGN") + i), 30)
-            .text(f.text(QStringLiteral("NOME") + i), 30)
-            .text(f.text(QStringLiteral("E_MAIL") + i), 80);
-    }
-    person(r, f, QString(), false);
-    person(r, f, QStringLiteral("2"), false);
-    r.literal("S").blanks(4);
-    counts(r, f, {"zDOMANDA5", "zDOMANDA6", "zDOMANDA7"});
-    r.literal(tabcompChars(f, 1, 16))
-        .text(f.text("SUGG"), 1500)
-        .text(f.text("RESPEMAIL"), 80)
-        .text(f.text("RESPEMAIL2"), 80);
-    counts(r, f, {"zDOMANDA8"});
-    r.literal("1").literal(tabcompChars(f, 17, 17));
-    counts(r, f, {"zDOMANDA9", "zDOMANDA10"});
-    r.zeros(36).literal(tabcompChars(f, 18, 20)).text(f.text("INDIRIZZO_WEB_ENTE"), 200).zeros(12);
-    counts(r, f, {"zDOMANDA31", "zDOMANDA32"});
-    r.literal("NNNNN");
-    counts(r, f, {"zDOMANDA33", "zDOMANDA34", "zDOMANDA35", "zDOMANDA36", "zDOMANDA37", "zDOMANDA38", "zDOMANDA39"});
-    person(r, f, QStringLiteral("3"), true);
-    r.literal(tabcompChars(f, 21, 21)).literal("N");
-    counts(r, f, {"zDOMANDA40"});
-    r.zeros(72).literal(tabcompChars(f, 22, 22)).literal("N").zeros(24).blanks(551).literal("X");
-    return finish(ctx, r, QStringLiteral("Errore SI1"));
+    return finish(ctx, settingsRecord(ctx.state, "D26"), QStringLiteral("Errore SI1"));
 }
 
 bool WriteCoCoCoRecord(WriterContext& ctx)
 {
     if (!ctx.state.tabcompSelected(18))
         return true;
-    const Fields f(ctx.state);
-    RecordBuilder r(QStringLiteral("D29"));
-    for (int n = 1; n <= 12; ++n)
-        r.number(f.integer(QStringLiteral("zCoCoCo") + QString::number(n)), 7);
-    r.blanks(4162).literal("X");
-    return finish(ctx, r, QStringLiteral("Errore lunghezza record: \"S.I. 1- CoCoCo\""));
+    return finish(ctx, settingsRecord(ctx.state, "D29"), QStringLiteral("Errore lunghezza record: \"S.I. 1- CoCoCo\""));
 }
 
 bool WriteSI1ARecord(WriterContext& ctx)

@@ -3,58 +3,22 @@
 #include <cmath>
 
 #include "transmit/record_builder.h"
+#include "transmit/record_layouts.h"
 
 namespace transmit {
 
 namespace {
 
-struct AreaRows
-{
-    int first;
-    int last;
-    const char* code;
-};
-
-// The rows of Table 18 grouped by area; Table 19 has the same layout four rows lower.
-// Rows between the groups are never read.
-const AreaRows TAB18_AREAS[] = {
-    {8, 16, "006"},  {18, 20, "007"}, {22, 22, "008"}, {24, 27, "009"}, {29, 30, "010"}, {32, 35, "011"},
-    {37, 42, "012"}, {44, 49, "013"}, {51, 51, "014"}, {53, 53, "015"}, {55, 55, "016"}, {57, 58, "017"},
-    {60, 61, "018"}, {63, 63, "019"}, {65, 66, "020"}, {68, 70, "021"},
-};
-
-struct Tab20Rows
-{
-    int first;
-    int last;
-    const char* code1;
-    const char* code2;
-};
-
-const Tab20Rows TAB20_ROWS[] = {
-    {8, 11, "006", "001"},  {12, 12, "006", "002"}, {13, 27, "006", "005"}, {28, 29, "006", "006"},
-    {30, 31, "006", "007"}, {32, 32, "006", "008"}, {34, 35, "009", "001"}, {36, 37, "009", "002"},
-    {38, 39, "009", "004"}, {41, 42, "010", "001"}, {43, 44, "010", "002"}, {46, 48, "011", "002"},
-    {49, 49, "011", "003"}, {50, 50, "011", "004"}, {52, 53, "012", "001"}, {54, 54, "012", "002"},
-    {55, 55, "012", "003"}, {56, 56, "012", "004"}, {57, 57, "012", "006"}, {59, 59, "013", "001"},
-    {60, 60, "013", "004"}, {61, 62, "013", "005"}, {64, 65, "014", "001"}, {67, 68, "015", "001"},
-    {70, 70, "016", "001"}, {72, 73, "017", "001"}, {74, 74, "017", "002"}, {76, 76, "018", "002"},
-    {77, 77, "018", "003"}, {79, 79, "019", "001"}, {81, 81, "020", "002"},
-};
-
 /// The rows read of Table 18 (offset 0) or 19 (offset 4) with their area codes.
 std::vector<std::pair<int, const char*>> areaRows(int offset)
 {
     std::vector<std::pair<int, const char*>> rows;
-    for (const AreaRows& a : TAB18_AREAS) {
+    for (const AreaRows& a : reportAreas()) {
         for (int row = a.first; row <= a.last; ++row)
             rows.emplace_back(row + offset, a.code);
     }
     return rows;
 }
-
-const char* const TAB19_COLUMN_CODES[] = {"ADI", " SP", "ACD", "ACC", "ACB", "ACA", "ADF",
-                                          "ARP", "APC", "ATD", "AFL", "AIT", "ALU"};
 
 void writeReportLine(WriterContext& ctx, const RecordBuilder& r)
 {
@@ -113,7 +77,7 @@ std::vector<int> tab19SharesInHundredths(const std::vector<double>& values)
 bool WriteTab19Records(WriterContext& ctx, const WorkbookLoader& load)
 {
     const std::unique_ptr<CellSource> sheet = load(QStringLiteral("TabXX19.vts"));
-    const auto rows = areaRows(4);
+    const auto rows = areaRows(TAB19_ROW_OFFSET);
     std::vector<std::vector<int>> shares; // per column 3 .. 15, per row read
     for (int col = 3; col <= 15; ++col) {
         std::vector<double> values;
@@ -126,7 +90,7 @@ bool WriteTab19Records(WriterContext& ctx, const WorkbookLoader& load)
         for (int col = 3; col <= 15; ++col) {
             const double v = sheet->number(row, col);
             RecordBuilder r(QStringLiteral("D19RALN"));
-            r.literal(TAB19_COLUMN_CODES[col - 3])
+            r.literal(tab19ColumnCodes().at(col - 3))
                 .literal(area)
                 .number(sheet->number(row, 1), 3)
                 .decimal(shares[static_cast<std::size_t>(col - 3)][i] / 100.0, 3)
@@ -146,7 +110,7 @@ bool WriteTab19Records(WriterContext& ctx, const WorkbookLoader& load)
 bool WriteTab20Records(WriterContext& ctx, const WorkbookLoader& load)
 {
     const std::unique_ptr<CellSource> sheet = load(QStringLiteral("TabXX20.vts"));
-    for (const Tab20Rows& group : TAB20_ROWS) {
+    for (const Tab20Rows& group : tab20Rows()) {
         for (int row = group.first; row <= group.last; ++row) {
             const double amount = sheet->number(row, 5);
             RecordBuilder r(QStringLiteral("D20"));

@@ -1,5 +1,7 @@
 #include "transmit/transmission_builder.h"
 
+#include "transmit/record_layouts.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -12,6 +14,7 @@
 #include "transmit/archive.h"
 #include "transmit/header_records.h"
 #include "transmit/info_records.h"
+#include "transmit/record_layouts.h"
 
 namespace transmit {
 
@@ -19,7 +22,6 @@ namespace {
 
 const QString STOPPED = QStringLiteral("Creazione file interrotta. Rimuovere il problema e riprovare.");
 const QString UNKNOWN_ERROR = QStringLiteral("Creazione file interrotta a causa di un errore sconosciuto.");
-const char* const VERSION_TEXT = "12.05";
 
 /// A transmission text file: Windows-1252, every line ended by CR LF, written to a
 /// temporary file that takes the file's place at close(). A build stopped by a writer
@@ -200,7 +202,7 @@ bool TransmissionBuilder::writeFiles(bool exportAccount, bool exportReport, cons
     TextFile account(m_paths->accountFile);
     TextFile report(m_paths->reportFile);
     for (TextFile* file : {&account, &report}) {
-        file->writeLine(QString::fromLatin1(VERSION_TEXT));
+        file->writeLine(QString::fromLatin1(FILE_VERSION_TEXT));
         file->writeLine(m_state.text(QStringLiteral("ENTE")));
         file->writeLine(base::formatDate(today));
         file->writeLine(QStringLiteral("BEGIN"));

@@ -60,6 +60,22 @@ TEST(TransmitDialog, OpensWithBothChoicesAndTheFolder)
     dialog.exec();
 }
 
+TEST(TransmitDialog, ViewButtonComesWithAViewerAndWaitsForABuild)
+{
+    transmit::ui::TransmitDialog dialog(QStringLiteral("/srv/ente/invio"));
+    auto* view = dialog.findChild<QPushButton*>(QStringLiteral("BtnVisualizzaFile"));
+    ASSERT_NE(view, nullptr);
+    whileShown(dialog, [&] { EXPECT_FALSE(view->isVisible()); });
+    dialog.exec();
+    dialog.setView([](const QString&) {});
+    whileShown(dialog, [&] {
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_FALSE(view->isEnabled());
+        EXPECT_EQ(view->text(), QStringLiteral("&Visualizza file"));
+    });
+    dialog.exec();
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

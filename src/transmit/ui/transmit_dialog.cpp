@@ -42,6 +42,9 @@ TransmitDialog::TransmitDialog(QString exportFolder, QWidget* parent)
     m_sendButton->setObjectName(QStringLiteral("BitBtn2"));
     m_openFolder = new QPushButton(QStringLiteral("&Apri cartella"), this);
     m_openFolder->setObjectName(QStringLiteral("BitBtn3"));
+    m_viewButton = new QPushButton(QStringLiteral("&Visualizza file"), this);
+    m_viewButton->setObjectName(QStringLiteral("BtnVisualizzaFile"));
+    m_viewButton->setVisible(false);
     auto* exit = new QPushButton(QStringLiteral("Esci"), this);
     exit->setObjectName(QStringLiteral("OKBtn"));
     exit->setDefault(true);
@@ -56,6 +59,10 @@ TransmitDialog::TransmitDialog(QString exportFolder, QWidget* parent)
         if (m_send && !m_archive.isEmpty())
             m_send(m_archive);
     });
+    connect(m_viewButton, &QPushButton::clicked, this, [this] {
+        if (m_view && !m_archive.isEmpty())
+            m_view(m_archive);
+    });
     connect(exit, &QPushButton::clicked, this, [this] { done(1); });
 
     auto* form = new QFormLayout;
@@ -64,7 +71,7 @@ TransmitDialog::TransmitDialog(QString exportFolder, QWidget* parent)
     choices->addWidget(m_account);
     choices->addWidget(m_report);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_create, m_sendButton, m_openFolder})
+    for (QPushButton* b : {m_create, m_sendButton, m_openFolder, m_viewButton})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(exit);
@@ -84,6 +91,7 @@ int TransmitDialog::exec()
     m_folder->setText(QDir::toNativeSeparators(m_exportFolder + QLatin1Char('/')));
     m_sendButton->setEnabled(false);
     m_openFolder->setEnabled(false);
+    m_viewButton->setEnabled(false);
     m_account->setChecked(true);
     m_report->setChecked(true);
     m_progress->setValue(0);
@@ -108,9 +116,16 @@ void TransmitDialog::build()
     if (m_builder->build(m_account->isChecked(), m_report->isChecked())) {
         m_sendButton->setEnabled(static_cast<bool>(m_send));
         m_openFolder->setEnabled(true);
+        m_viewButton->setEnabled(true);
     }
     if (m_builder->lastPaths())
         m_archive = m_builder->lastPaths()->archive;
+}
+
+void TransmitDialog::setView(std::function<void(const QString& archivePath)> view)
+{
+    m_view = std::move(view);
+    m_viewButton->setVisible(static_cast<bool>(m_view));
 }
 
 void TransmitDialog::openFolder()

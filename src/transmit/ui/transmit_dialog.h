@@ -25,6 +25,9 @@ public:
     void setBuilder(TransmissionBuilder* builder) { m_builder = builder; }
     /// Mails the archive of the last build; without it "&Invia" stays disabled.
     void setSend(std::function<void(const QString& archivePath)> send) { m_send = std::move(send); }
+    /// Shows the files of the last build; with it the dialog has a "&Visualizza file"
+    /// button, enabled by a successful build.
+    void setView(std::function<void(const QString& archivePath)> view);
     void setProgressRange(int maximum);
     void setProgress(int position);
     /// Shown modally: the folder field, "&Invia" and "&Apri cartella" disabled, both
@@ -40,6 +43,7 @@ private:
 
     TransmissionBuilder* m_builder = nullptr;
     std::function<void(const QString&)> m_send;
+    std::function<void(const QString&)> m_view;
     QString m_exportFolder;
     QLineEdit* m_folder;
     QCheckBox* m_account;
@@ -47,6 +51,7 @@ private:
     QPushButton* m_create;
     QPushButton* m_sendButton;
     QPushButton* m_openFolder;
+    QPushButton* m_viewButton;
     QProgressBar* m_progress;
     QString m_archive;
 };
