@@ -76,6 +76,13 @@ QString tab19ContractCodeByButton()
     return QStringLiteral("Per inserire il Codice contratto utilizzate il bottone \"Codice Contratto\".");
 }
 
+QString damagedTableRemedy()
+{
+    return QStringLiteral(
+        "La tabella si può recuperare dall'ultimo salvataggio riuscito con il bottone \"Ripristina Tabelle "
+        "Corrotte\".");
+}
+
 QString saveFailed()
 {
     return QStringLiteral(

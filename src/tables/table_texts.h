@@ -28,6 +28,8 @@ QString lockedCell();
 QString tab19ContractCodeByButton();
 
 // Saving and closing.
+/// Added to the reason a table could not be read: how to get it back.
+QString damagedTableRemedy();
 QString saveFailed();
 QString backupFolderFailed(const QString &folder);
 QString saveQuestion();

@@ -93,7 +93,7 @@ bool TableWindowLogic::load()
         readStored();
     } catch (const base::Error &e) {
         // The table stays closed: only its recovery from the copy can make it usable.
-        m_prompter.message(e.userText(), Icon::Error);
+        m_prompter.message(e.userText() + QStringLiteral("\n\n") + texts::damagedTableRemedy(), Icon::Error);
         m_tag.clear();
         notify();
         return false;

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -62,6 +64,38 @@ TEST_F(MainWindowUi, TheTreeHoldsTheCatalogueFullyExpanded)
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 6);
     EXPECT_EQ(tree->topLevelItem(1)->childCount(), 19);
     EXPECT_EQ(tree->topLevelItem(2)->childCount(), 3);
+}
+
+TEST_F(MainWindowUi, TheKeyboardAloneOpensTreeNodes)
+{
+    app::ui::IndexPanel& index = window.indexPanel();
+    QSignalSpy activated(&index, &app::ui::IndexPanel::nodeActivated);
+    struct Case
+    {
+        int node;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const Case cases[] = {
+        {8, Qt::Key_Return, Qt::NoModifier, true},      {14, Qt::Key_Enter, Qt::KeypadModifier, true},
+        {3, Qt::Key_Space, Qt::NoModifier, true},       {5, Qt::Key_Return, Qt::ControlModifier, false},
+        {5, Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        activated.clear();
+        index.selectNode(c.node);
+        QTest::keyClick(index.tree(), c.key, c.modifiers);
+        ASSERT_EQ(activated.count(), c.opens ? 1 : 0);
+        if (c.opens)
+            EXPECT_EQ(activated.at(0).at(0).toInt(), c.node);
+    }
+    // Arrows still move the highlight.
+    index.selectNode(8);
+    index.tree()->setFocus();
+    QTest::keyClick(index.tree(), Qt::Key_Down);
+    EXPECT_EQ(index.selectedNode(), 9);
 }
 
 TEST_F(MainWindowUi, TheToolbarHasItsButtonsInOrder)

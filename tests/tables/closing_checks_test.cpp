@@ -173,6 +173,7 @@ TEST_F(ClosingChecks, Table1WarnsAndAsksAboutStaffWithoutEstablishment)
     ASSERT_TRUE(logic.typeEntry(11, 13, QStringLiteral("1")));
     ASSERT_TRUE(logic.save());
     EXPECT_EQ(prompter.texts(), QStringList{texts::establishmentWarning()});
+    EXPECT_EQ(prompter.shown().back().icon, base::Prompter::Icon::Information) << "a notice, not a warning";
 
     prompter.queueAnswer(Answer::Yes);
     EXPECT_TRUE(logic.close());
@@ -194,6 +195,7 @@ TEST_F(ClosingChecks, NotesWarningsOfTheReportAndReconciliationTables)
     ASSERT_TRUE(open(QStringLiteral("TabXX18")));
     ASSERT_TRUE(logic.save());
     EXPECT_EQ(prompter.texts(), QStringList{texts::tab18NotesWarning()});
+    EXPECT_EQ(prompter.shown().back().icon, base::Prompter::Icon::Information);
     logic.sheet().SetCellString(76, 1, QStringLiteral("  vedi delibera "));
     ASSERT_TRUE(logic.save());
     EXPECT_EQ(prompter.texts().size(), 1);
@@ -206,6 +208,7 @@ TEST_F(ClosingChecks, NotesWarningsOfTheReportAndReconciliationTables)
     ASSERT_TRUE(open(QStringLiteral("TabRiconciliazione")));
     ASSERT_TRUE(logic.save());
     EXPECT_EQ(prompter.texts().mid(1), QStringList{texts::tabRicNotesWarning()}) << "one message at most";
+    EXPECT_EQ(prompter.shown().back().icon, base::Prompter::Icon::Information);
     logic.sheet().SetCellString(12, 4, QStringLiteral("nota"));
     logic.sheet().SetCellString(20, 4, QStringLiteral("nota"));
     ASSERT_TRUE(logic.save());

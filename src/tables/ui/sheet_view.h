@@ -48,7 +48,9 @@ public:
     /// was refused.
     bool beginEdit(const std::optional<QString> &initial = std::nullopt);
     /// Ends the edit in progress keeping the value (its end-of-edit handling runs).
-    void commitEdit();
+    /// Returns false when the end-of-edit handling refused the entry: the active cell then
+    /// stays where it is.
+    bool commitEdit();
     /// Ends the edit in progress dropping the value.
     void cancelEdit();
     QLineEdit *editor() const { return m_editor; }
@@ -69,7 +71,8 @@ signals:
     /// `typed` is the key that started the edit ("" for F2, a double click, Backspace or
     /// Delete).
     void startEdit(int row, int col, const QString &typed, bool *cancel);
-    void endEdit(int row, int col, QString *entry, bool *cancel);
+    /// `refused` says the entry was refused (a message was shown): the cursor stays.
+    void endEdit(int row, int col, QString *entry, bool *cancel, bool *refused);
     void clicked(int row, int col);
     void rightClicked(int row, int col);
     void selectionChanged();

@@ -25,8 +25,8 @@ void SheetView::moveTo(int row, int col)
 {
     if (!m_model)
         return;
-    if (m_editing)
-        commitEdit();
+    if (m_editing && !commitEdit())
+        return;
     grid::Workbook &wb = m_model->workbook();
     row = std::clamp(row, 1, wb.MaxRow());
     col = std::clamp(col, 1, wb.MaxCol());
@@ -88,8 +88,8 @@ void SheetView::moveBy(int dRows, int dCols, bool extend)
         moveTo(row, col);
         return;
     }
-    if (m_editing)
-        commitEdit();
+    if (m_editing && !commitEdit())
+        return;
     m_model->workbook().SelectRange(std::min(m_anchor.row, row), std::min(m_anchor.col, col),
                                     std::max(m_anchor.row, row), std::max(m_anchor.col, col));
     scrollToCell(row, col);
@@ -181,10 +181,10 @@ void SheetView::keyPressEvent(QKeyEvent *event)
 void SheetView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (m_editing)
-        commitEdit();
     m_pressCell.reset();
     m_dragged = false;
+    if (m_editing && !commitEdit())
+        return;
     const std::optional<SheetCell> cell = cellAt(event->position().toPoint());
     if (!cell || !m_model)
         return;

@@ -84,8 +84,11 @@ TableWindow::TableWindow(base::Prompter &prompter, store::SurveyState &state,
 
     connect(m_view, &SheetView::startEdit, this,
             [this](int, int, const QString &typed, bool *cancel) { *cancel = m_logic->startEdit(typed); });
-    connect(m_view, &SheetView::endEdit, this,
-            [this](int, int, QString *entry, bool *cancel) { *cancel = m_logic->endEdit(*entry).cancel; });
+    connect(m_view, &SheetView::endEdit, this, [this](int, int, QString *entry, bool *cancel, bool *refused) {
+        const EndEditResult result = m_logic->endEdit(*entry);
+        *cancel = result.cancel;
+        *refused = result.refused;
+    });
     connect(m_view, &SheetView::clicked, this, [this] { m_logic->clicked(); });
     connect(m_view, &SheetView::rightClicked, this, [this] { emit calculatorRequested(); });
     connect(m_view, &SheetView::selectionChanged, this, &TableWindow::updatePassages);
@@ -236,6 +239,8 @@ void TableWindow::show()
     QWidget::show();
     raise();
     m_logic->shown();
+    if (m_logic->isTableOpen())
+        m_view->setFocus(Qt::OtherFocusReason);
 }
 
 bool TableWindow::load()
