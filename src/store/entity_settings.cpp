@@ -66,6 +66,8 @@ void SaveEntitySettings(const SurveyState& state, const base::ProgramFolder& fol
             continue;
         if (key.name == u"LAST_LOGIN")
             ini.setValue(key.section, key.name, base::formatDate(today));
+        else if (key.name == u"TABCOMP")
+            ini.setValue(key.section, key.name, state.fullTabcomp());
         else
             ini.setValue(key.section, key.name, state.storedText(key));
     }

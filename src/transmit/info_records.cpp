@@ -17,6 +17,7 @@ public:
     }
     QString text(const QString& key) const { return m_state.text(key); }
     QString text(const char* key) const { return text(QString::fromLatin1(key)); }
+    QString tabcomp() const { return m_state.fullTabcomp(); }
     int integer(const QString& key) const { return m_state.integer(key); }
     int integer(const char* key) const { return integer(QString::fromLatin1(key)); }
     double number(const QString& key) const { return m_state.number(key); }
@@ -26,10 +27,10 @@ private:
     const store::SurveyState& m_state;
 };
 
-/// Characters `from` to `to` (1-based) of TABCOMP, as far as it reaches.
+/// Characters `from` to `to` (1-based) of TABCOMP at its full length.
 QString tabcompChars(const Fields& f, int from, int to)
 {
-    return f.text("TABCOMP").mid(from - 1, to - from + 1);
+    return f.tabcomp().mid(from - 1, to - from + 1);
 }
 
 bool finish(WriterContext& ctx, const RecordBuilder& r, const QString& lengthMessage)

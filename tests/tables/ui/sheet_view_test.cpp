@@ -10,6 +10,7 @@
 
 #include "grid/workbook.h"
 #include "sample_tables.h"
+#include "tables/ui/cell_painter.h"
 #include "tables/ui/sheet_model.h"
 #include "tables/ui/sheet_view.h"
 
@@ -154,6 +155,88 @@ TEST_F(SheetViewTest, HandlersCanRefuseReplaceOrDropAnEntry)
     QTest::keyClicks(&view, QStringLiteral("5"));
     QTest::keyClick(view.editor(), Qt::Key_Return);
     EXPECT_EQ(wb.CellNumber(21, 3), 8.0) << "dropped: the cell keeps its value";
+}
+
+TEST_F(SheetViewTest, ARefusedEntryKeepsTheCursorOnItsCell)
+{
+    showTable(tabletest::buildSampleTab1, 6, 5, 2);
+    // Entries of 13 and more are refused, as a table's entry rule refuses them.
+    QObject::connect(&view, &SheetView::endEdit, [](int, int, QString *entry, bool *cancel, bool *refused) {
+        if (entry->toInt() >= 13) {
+            *cancel = true;
+            *refused = true;
+        }
+    });
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int typedRow, typedCol; // where the entry is typed
+        int movedRow, movedCol; // where an accepted entry moves the cursor
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, 20, 5, 21, 5},
+        {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, 20, 5, 19, 5},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, 20, 5, 20, 6},
+        {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, 20, 5, 20, 4},
+        {"Down", Qt::Key_Down, Qt::NoModifier, 20, 5, 21, 5},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 20, 5, 19, 5},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 20, 5, 20, 6},
+        {"Left", Qt::Key_Left, Qt::NoModifier, 20, 5, 20, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        wb.SetCellNumber(c.typedRow, c.typedCol, 1);
+        moveTo(c.typedRow, c.typedCol);
+        QTest::keyClicks(&view, QStringLiteral("99"));
+        ASSERT_TRUE(view.isEditing());
+        QTest::keyClick(view.editor(), c.key, c.modifiers);
+        EXPECT_FALSE(view.isEditing());
+        EXPECT_EQ(wb.CellNumber(c.typedRow, c.typedCol), 1.0) << "the refused entry is not stored";
+        EXPECT_EQ(wb.Row(), c.typedRow);
+        EXPECT_EQ(wb.Col(), c.typedCol);
+
+        QTest::keyClicks(&view, QStringLiteral("7"));
+        QTest::keyClick(view.editor(), c.key, c.modifiers);
+        EXPECT_EQ(wb.CellNumber(c.typedRow, c.typedCol), 7.0);
+        EXPECT_EQ(wb.Row(), c.movedRow);
+        EXPECT_EQ(wb.Col(), c.movedCol);
+    }
+
+    // A click elsewhere that ends a refused edit leaves the cursor where the entry was.
+    moveTo(25, 5);
+    QTest::keyClicks(&view, QStringLiteral("50"));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualCellRect(30, 6).center());
+    EXPECT_EQ(wb.Row(), 25);
+    EXPECT_EQ(wb.Col(), 5);
+}
+
+TEST(CellPainter, NumbersTooWideForTheirCellShowAsHashes)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const QString big = QStringLiteral("123.456.789.012.345.678.901.234.567.890");
+    const int hash = metrics.horizontalAdvance(QLatin1Char('#'));
+    struct Case
+    {
+        QString text;
+        int width;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("12"), 200, QStringLiteral("12")},
+        {big, metrics.horizontalAdvance(big), big},
+        {big, metrics.horizontalAdvance(big) - 1, QString(((metrics.horizontalAdvance(big) - 1) / hash), u'#')},
+        {big, 60, QString(60 / hash, u'#')},
+        {QStringLiteral("1.000"), 1, QStringLiteral("#")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.width));
+        const QString shown = tables::ui::fittedNumber(c.text, metrics, c.width);
+        EXPECT_EQ(shown, c.shown);
+        if (shown.size() > 1)
+            EXPECT_LE(metrics.horizontalAdvance(shown), c.width) << "never wider than the cell";
+    }
 }
 
 TEST_F(SheetViewTest, FrozenRowsAndColumnsStayInViewWhileTheRestScrolls)
