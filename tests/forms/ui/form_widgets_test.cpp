@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "forms/ui/cococo_form_widget.h"
@@ -129,6 +131,14 @@ TEST(Si1aFormWidget, FilledSavedAndReopenedShowsTheValues)
         typeInto(code, QStringLiteral("ab12"), child<QWidget>(form, "d2CodEnte2"));
         EXPECT_EQ(code->text(), QStringLiteral("ab12")); // codes are kept as typed
         auto* percentage = child<forms::ui::NumberBox>(form, "d2PercSpesaPersonale");
+        percentage->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(percentage, QStringLiteral("15"));
+        EXPECT_EQ(percentage->value(), 15.0);
+        QTest::keyClicks(percentage, QStringLiteral("0"));
+        EXPECT_TRUE(percentage->hasFocus());
+        EXPECT_EQ(percentage->value(), 100.0) << "brought back while still being typed";
+        EXPECT_EQ(percentage->text(), QStringLiteral("100,00"));
         typeInto(percentage, QStringLiteral("150"), child<QWidget>(form, "d2NumeInOutMobPubPriv"));
         EXPECT_EQ(percentage->text(), QStringLiteral("100,00"));
         child<forms::ui::RadioGroup>(form, "AnalogaDisposizione62_2")->button(2)->click();
