@@ -1,5 +1,6 @@
 #include "tables/ui/table_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -8,9 +9,12 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/ui/pdf_file_dialog.h"
 #include "grid/workbook.h"
 #include "tables/table_cells.h"
 #include "tables/ui/checks_info_dialog.h"
@@ -303,6 +307,17 @@ void TableWindow::print()
     preview.setWindowTitle(QStringLiteral("Anteprima di stampa - ") + m_title->text());
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&printer](QPrinter *target) { printer.print(*target); });
+    // "Salva PDF" beside printing, so that the print can be kept as a document.
+    if (auto *bar = preview.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *pdf = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salva PDF"));
+        pdf->setObjectName(QStringLiteral("actSalvaPdf"));
+        pdf->setToolTip(QStringLiteral("Salva la stampa in un documento PDF"));
+        connect(pdf, &QAction::triggered, &preview, [this, &printer, &preview] {
+            base::ui::savePdfAs(&preview, printer.pdf(m_title->text()),
+                                QFileInfo(m_logic->table().fileName).completeBaseName());
+        });
+    }
     preview.resize(window()->size() * 9 / 10);
     preview.exec();
 }

@@ -1,6 +1,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "sample_tables.h"
 #include "tables/ui/cell_painter.h"
 #include "tables/ui/sheet_model.h"
+#include "tables/ui/sheet_printer.h"
 #include "tables/ui/sheet_view.h"
 
 using tables::ui::SheetModel;
@@ -236,6 +239,44 @@ TEST(CellPainter, NumbersTooWideForTheirCellShowAsHashes)
         EXPECT_EQ(shown, c.shown);
         if (shown.size() > 1)
             EXPECT_LE(metrics.horizontalAdvance(shown), c.width) << "never wider than the cell";
+    }
+}
+
+TEST(SheetPrinter, ThePdfHoldsThePagesOfThePrint)
+{
+    const auto pageCount = [](const QByteArray &pdf) {
+        return static_cast<int>(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+    };
+    struct Case
+    {
+        const char *name;
+        int pagesTall; // 0: as many as needed
+        int scale;
+    };
+    const Case cases[] = {{"fitted to one page", 1, 100}, {"at full size", 0, 400}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid::Workbook wb;
+        tabletest::buildSampleTab1(wb);
+        wb.modifyPrint([&](grid::PrintSetup &p) {
+            p.PrintLandscape = true;
+            p.PrintScale = c.scale;
+        });
+        wb.SelectRange(1, 1, 65, 13);
+        wb.SelectionToPrintArea();
+        if (c.pagesTall > 0)
+            wb.SetPrintFit(100, true, 1, c.pagesTall);
+        const tables::ui::SheetPrinter printer(wb);
+        const QByteArray pdf = printer.pdf(QStringLiteral("Tabella 1"));
+        ASSERT_TRUE(pdf.startsWith("%PDF"));
+        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0.5, 0.5, 0.5, 0.5),
+                                 QPageLayout::Inch);
+        const int expected = static_cast<int>(printer.pages(layout.paintRect(QPageLayout::Point).size()).size());
+        EXPECT_EQ(pageCount(pdf), expected);
+        if (c.pagesTall > 0)
+            EXPECT_EQ(expected, 1);
+        else
+            EXPECT_GT(expected, 1);
     }
 }
 
