@@ -159,6 +159,21 @@ bool ClosingChecks::confirmClose(const QString &tag, const grid::Workbook &table
 
 bool ClosingChecks::checkTab2AgainstTab14(const grid::Workbook &tab2)
 {
+    const QString lines = tab2AgainstTab14Lines(tab2);
+    if (lines.isEmpty())
+        return false;
+    return askYesNo(texts::tab2AgainstTab14Question(lines));
+}
+
+void ClosingChecks::noticeTab2AgainstTab14(const grid::Workbook &tab2)
+{
+    const QString lines = tab2AgainstTab14Lines(tab2);
+    if (!lines.isEmpty())
+        m_prompter.message(texts::tab2AgainstTab14Notice(lines), Icon::Information, texts::attentionCaption());
+}
+
+QString ClosingChecks::tab2AgainstTab14Lines(const grid::Workbook &tab2)
+{
     readBackground(store::catalogue::byTableName(tags::tab14())->fileName);
     QString lines;
     for (int k = 1; k <= 4; ++k) {
@@ -169,9 +184,7 @@ bool ClosingChecks::checkTab2AgainstTab14(const grid::Workbook &tab2)
         if (staff > 0 && spending == 0)
             lines += texts::tab2AgainstTab14Line(k);
     }
-    if (lines.isEmpty())
-        return false;
-    return askYesNo(texts::tab2AgainstTab14Question(lines));
+    return lines;
 }
 
 int ClosingChecks::offerContractInformation(const QString &tag, const grid::Workbook &table)
