@@ -197,11 +197,6 @@ Value SurveyState::parseStored(const KeyDef& key, const QString& text)
     return key.defaultValue;
 }
 
-QString SurveyState::fullTabcomp() const
-{
-    return text(QStringLiteral("TABCOMP")).leftJustified(TABCOMP_LENGTH, QLatin1Char('N'));
-}
-
 bool SurveyState::tabcompSelected(int position) const
 {
     const QString tabcomp = text(QStringLiteral("TABCOMP"));

@@ -69,11 +69,6 @@ public:
 
     /// "S" or "N" flag at a 1-based position of `TABCOMP`; a position beyond its end is "N".
     bool tabcompSelected(int position) const;
-    /// The positions `TABCOMP` has in the files it is written to.
-    static constexpr int TABCOMP_LENGTH = 22;
-    /// `TABCOMP` as written: a shorter value (the one a new return starts with) completed
-    /// with "N" to its full length, since a position beyond its end is "N".
-    QString fullTabcomp() const;
 
 private:
     std::size_t indexOf(const QString& key) const;

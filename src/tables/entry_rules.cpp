@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/italian.h"
+#include "base/typed_date.h"
 #include "grid/number_format.h"
 #include "grid/workbook.h"
 #include "store/contract_info.h"

@@ -1,5 +1,6 @@
 #include "transmit/info_records.h"
 
+#include "store/tabcomp.h"
 #include "transmit/record_builder.h"
 
 namespace transmit {
@@ -17,7 +18,7 @@ public:
     }
     QString text(const QString& key) const { return m_state.text(key); }
     QString text(const char* key) const { return text(QString::fromLatin1(key)); }
-    QString tabcomp() const { return m_state.fullTabcomp(); }
+    QString tabcomp() const { return store::fullTabcomp(m_state); }
     int integer(const QString& key) const { return m_state.integer(key); }
     int integer(const char* key) const { return integer(QString::fromLatin1(key)); }
     double number(const QString& key) const { return m_state.number(key); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/italian.h"
+#include "base/typed_date.h"
 
 using namespace base;
 
