@@ -29,6 +29,7 @@
 #include "app/ui/index_panel.h"
 #include "app/ui/information_panel.h"
 #include "app/ui/work_area.h"
+#include "base/ui/stacked_caption.h"
 #include "base/italian.h"
 
 namespace app::ui {
@@ -122,8 +123,9 @@ QAction* MainWindow::addTool(const QString& name, const QString& caption, int ic
 {
     QAction* action = m_toolBar->addAction(artwork::toolIcon(static_cast<artwork::ToolIcon>(icon)), caption);
     action->setObjectName(name);
-    // The caption exactly as given: the button text would otherwise lose a trailing "...".
-    action->setIconText(caption);
+    // The caption exactly as given (the button text would otherwise lose a trailing
+    // "..."), on two lines when it is long.
+    action->setIconText(base::ui::stackedCaption(caption));
     action->setToolTip(hint.isEmpty() ? caption : hint);
     if (QWidget* button = m_toolBar->widgetForAction(action))
         button->setObjectName(name);

@@ -99,6 +99,8 @@ private:
     };
 
     void relayout();
+    /// Finds the table's extent (m_lastRow, m_lastCol) and its ruled body (m_body).
+    void measureTable();
     void applyPendingScroll();
     void updateScrollBars();
     std::vector<Pane> panes() const;
@@ -122,6 +124,12 @@ private:
     SheetGeometry m_geometry;
     int m_frozenRows = 0;
     int m_frozenCols = 0;
+    // The last row and column holding anything (a value, a fill, a border, a cell open
+    // for typing): the keys that jump stop there, not in the empty area beyond.
+    int m_lastRow = 1;
+    int m_lastCol = 1;
+    // The cells with borders, where the line under the frozen part is drawn.
+    int m_bodyTop = 0, m_bodyLeft = 0, m_bodyBottom = 0, m_bodyRight = 0;
     QLineEdit *m_editor = nullptr;
     bool m_editing = false;
     bool m_typing = false; // the edit started by typing: arrows end it

@@ -140,9 +140,12 @@ void SheetView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         moveBy(shift ? -1 : 1, 0);
         return;
-    case Qt::Key_PageDown:
-        moveBy(visibleScrollRows(), 0, shift);
+    case Qt::Key_PageDown: {
+        // Down a page, but not past the table's last row into the empty area beyond.
+        const int row = active().row;
+        moveBy(std::max(0, std::min(visibleScrollRows(), m_lastRow - row)), 0, shift);
         return;
+    }
     case Qt::Key_PageUp:
         moveBy(-visibleScrollRows(), 0, shift);
         return;
@@ -150,10 +153,11 @@ void SheetView::keyPressEvent(QKeyEvent *event)
         moveTo(ctrl ? 1 : active().row, 1);
         return;
     case Qt::Key_End:
+        // The table's last column (and with Ctrl its last row), not the sheet's.
         if (ctrl)
-            moveTo(wb.MaxRow(), wb.MaxCol());
+            moveTo(std::min(m_lastRow, wb.MaxRow()), std::min(m_lastCol, wb.MaxCol()));
         else
-            moveTo(active().row, wb.MaxCol());
+            moveTo(active().row, std::max(active().col, std::min(m_lastCol, wb.MaxCol())));
         return;
     case Qt::Key_F2:
         beginEdit();

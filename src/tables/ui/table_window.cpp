@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/pdf_file_dialog.h"
+#include "base/ui/stacked_caption.h"
 #include "grid/workbook.h"
 #include "tables/table_cells.h"
 #include "tables/ui/checks_info_dialog.h"
@@ -23,6 +23,7 @@
 #include "tables/ui/sheet_view.h"
 #include "tables/ui/table_icons.h"
 #include "tables/ui/text_box_dialog.h"
+#include "tables/ui/wrapping_row_layout.h"
 
 namespace tables::ui {
 
@@ -115,11 +116,12 @@ QToolButton *TableWindow::addButton(const QString &name, const QString &caption,
 {
     auto *button = new QToolButton(m_bar);
     button->setObjectName(name);
-    button->setText(caption);
+    button->setText(base::ui::stackedCaption(caption));
     button->setToolTip(hint.isEmpty() ? caption : hint);
     button->setIcon(icon);
     button->setIconSize(QSize(20, 20));
-    // Captions under the pictures keep the whole toolbar on one line of the work area.
+    // Captions under the pictures, long ones on two lines; a narrow work area wraps the
+    // toolbar onto a second line rather than hiding a command.
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -134,9 +136,8 @@ void TableWindow::buildToolBar()
     m_bar->setAutoFillBackground(true);
     m_bar->setStyleSheet(
         QStringLiteral("#ToolBar1 { background:#E9EDF3; border-bottom:1px solid #B8BEC8; }"));
-    auto *layout = new QHBoxLayout(m_bar);
+    auto *layout = new WrappingRowLayout(m_bar, 2);
     layout->setContentsMargins(6, 2, 6, 2);
-    layout->setSpacing(2);
 
     m_title = new QLabel(m_bar);
     m_title->setObjectName(QStringLiteral("lbTab"));
@@ -160,11 +161,13 @@ void TableWindow::buildToolBar()
     m_spacing->addItems(
         {QStringLiteral("Spaziatura 1"), QStringLiteral("Spaziatura 2"), QStringLiteral("Spaziatura 3")});
     m_spacing->setFocusPolicy(Qt::NoFocus);
+    m_spacing->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(m_spacing);
     m_zoom = new QComboBox(m_bar);
     m_zoom->setObjectName(QStringLiteral("cbScale"));
     m_zoom->addItems({QStringLiteral("Zoom 80%"), QStringLiteral("Zoom 100%"), QStringLiteral("Zoom 120%")});
     m_zoom->setFocusPolicy(Qt::NoFocus);
+    m_zoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(m_zoom);
 
     m_checks = addButton(QStringLiteral("ToolButton2"), QStringLiteral("Controlli del sistema"), {},
@@ -175,7 +178,6 @@ void TableWindow::buildToolBar()
                          QStringLiteral("Importa da SW anno precedente"), {}, tableIcon(TableIcon::Import));
     m_contract = addButton(QStringLiteral("Btn_CodiceContratto"), QStringLiteral("Codice Contratto"), {},
                            tableIcon(TableIcon::ContractCode));
-    layout->addStretch(1);
     m_import->hide();
     m_contract->hide();
     m_import->setEnabled(false);

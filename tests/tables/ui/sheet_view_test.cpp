@@ -215,6 +215,40 @@ TEST_F(SheetViewTest, ARefusedEntryKeepsTheCursorOnItsCell)
     EXPECT_EQ(wb.Col(), 5);
 }
 
+TEST_F(SheetViewTest, PageDownAndEndStopAtTheEndOfTheTable)
+{
+    // The sample table ends with its note rows (58 to 61, open for typing) and column M;
+    // the sheet goes on, empty, to row 65.
+    showTable(tabletest::buildSampleTab1, 6, 5, 2);
+    struct Case
+    {
+        const char *name;
+        int fromRow, fromCol;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row, col;
+    };
+    const Case cases[] = {
+        {"End", 20, 3, Qt::Key_End, Qt::NoModifier, 20, 13},
+        {"Ctrl+End", 20, 3, Qt::Key_End, Qt::ControlModifier, 61, 13},
+        {"PageDown near the end", 58, 1, Qt::Key_PageDown, Qt::NoModifier, 61, 1},
+        {"PageDown at the end", 61, 1, Qt::Key_PageDown, Qt::NoModifier, 61, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        moveTo(c.fromRow, c.fromCol);
+        QTest::keyClick(&view, c.key, c.modifiers);
+        EXPECT_EQ(wb.Row(), c.row);
+        EXPECT_EQ(wb.Col(), c.col);
+    }
+    // Paging down from the top walks through the table and ends on its last row.
+    moveTo(11, 3);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(wb.Row(), 61);
+    EXPECT_LE(view.visualCellRect(61, 3).bottom(), view.viewport()->height());
+}
+
 TEST(CellPainter, NumbersTooWideForTheirCellShowAsHashes)
 {
     const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));

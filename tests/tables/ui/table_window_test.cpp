@@ -78,6 +78,38 @@ protected:
 
 } // namespace
 
+TEST_F(TableWindowUi, EveryToolbarCommandStaysReachableOnANarrowWindow)
+{
+    write(QStringLiteral("Tab1.vts"), tabletest::buildSampleTab1);
+    open(QStringLiteral("Tab1"));
+    QWidget *bar = child<QWidget>("ToolBar1");
+    for (int width : {1200, 760, 520}) {
+        SCOPED_TRACE(width);
+        workArea.resize(width, 700);
+        window->resize(width, 700);
+        QApplication::processEvents();
+        QList<QWidget *> shown;
+        for (QWidget *w : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisibleTo(window))
+                shown << w;
+        }
+        ASSERT_GE(shown.size(), 10);
+        for (QWidget *w : shown) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_TRUE(bar->rect().contains(w->geometry())) << "inside the toolbar";
+            EXPECT_LE(bar->geometry().right(), window->width()) << "the toolbar fits the window";
+            EXPECT_GE(w->width(), w->sizeHint().width()) << "shown whole";
+            for (QWidget *other : shown) {
+                if (other != w)
+                    EXPECT_FALSE(w->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            }
+        }
+        EXPECT_GE(window->sheetView()->geometry().top(), bar->geometry().bottom()) << "the grid below it";
+    }
+    const auto *zoom = child<QComboBox>("cbScale");
+    EXPECT_GE(zoom->width(), zoom->fontMetrics().horizontalAdvance(QStringLiteral("Zoom 100%")));
+}
+
 TEST_F(TableWindowUi, OpeningShowsTheTableWithItsToolbar)
 {
     write(QStringLiteral("Tab1.vts"), tabletest::buildSampleTab1);
