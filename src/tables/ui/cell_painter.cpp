@@ -232,6 +232,9 @@ void CellPainter::paintText(QPainter &painter, int row, int col, const QRect &ce
         flags |= Qt::TextWordWrap;
     const QRect inner = textRect.adjusted(pad, 0, -pad, 0);
     const bool number = cell->value.kind != grid::CellValue::Kind::Text;
+    // A text that needs more room than it has shows its beginning, never only its end.
+    if (!number && !style.wrap && painter.fontMetrics().horizontalAdvance(text) > inner.width())
+        flags = (flags & ~static_cast<int>(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
     // Numbers never run on and are never cut: one too wide for its cell shows as a row of
     // '#', so that no digit the cell holds is ever hidden behind a misleading rest.
     const QString shown = number ? fittedNumber(text, painter.fontMetrics(), inner.width()) : text;
