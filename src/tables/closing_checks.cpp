@@ -169,7 +169,8 @@ void ClosingChecks::noticeTab2AgainstTab14(const grid::Workbook &tab2)
 {
     const QString lines = tab2AgainstTab14Lines(tab2);
     if (!lines.isEmpty())
-        m_prompter.message(texts::tab2AgainstTab14Notice(lines), Icon::Information, texts::attentionCaption());
+        m_prompter.message(texts::tab2AgainstTab14Notice(lines), Icon::Information,
+                           texts::attentionCaption());
 }
 
 QString ClosingChecks::tab2AgainstTab14Lines(const grid::Workbook &tab2)

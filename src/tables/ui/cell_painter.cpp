@@ -156,7 +156,9 @@ QRect CellPainter::textRectFor(int row, int col, const QRect &cellRect, QPoint o
         return cellRect;
     const grid::Cell *cell = m_wb.cell(row, col);
     const grid::Style &style = m_wb.CellStyle(row, col);
-    const int needed = QFontMetrics(fontFor(cell->style, style)).horizontalAdvance(m_wb.CellFormattedText(row, col)) + 2 * padding();
+    const int needed =
+        QFontMetrics(fontFor(cell->style, style)).horizontalAdvance(m_wb.CellFormattedText(row, col)) +
+        2 * padding();
     if (needed <= cellRect.width())
         return cellRect;
     QRect rect = cellRect;

@@ -1,10 +1,9 @@
 #include "tables/ui/sheet_printer.h"
 
+#include <QBuffer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
-#include <QBuffer>
-#include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
@@ -104,7 +103,8 @@ QByteArray SheetPrinter::pdf(const QString &title) const
     const grid::PrintSetup &p = m_wb.Print();
     const QPageLayout layout(
         QPageSize(QPageSize::A4), p.PrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(p.PrintLeftMargin, p.PrintTopMargin, p.PrintRightMargin, p.PrintBottomMargin), QPageLayout::Inch);
+        QMarginsF(p.PrintLeftMargin, p.PrintTopMargin, p.PrintRightMargin, p.PrintBottomMargin),
+        QPageLayout::Inch);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {

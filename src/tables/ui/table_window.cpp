@@ -312,7 +312,8 @@ void TableWindow::print()
     // "Salva PDF" beside printing, so that the print can be kept as a document.
     if (auto *bar = preview.findChild<QToolBar *>()) {
         bar->addSeparator();
-        QAction *pdf = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salva PDF"));
+        QAction *pdf =
+            bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salva PDF"));
         pdf->setObjectName(QStringLiteral("actSalvaPdf"));
         pdf->setToolTip(QStringLiteral("Salva la stampa in un documento PDF"));
         connect(pdf, &QAction::triggered, &preview, [this, &printer, &preview] {

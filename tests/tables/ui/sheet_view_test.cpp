@@ -137,7 +137,8 @@ TEST_F(SheetViewTest, TypingStoresTheEntryAndEnterMovesDown)
 TEST_F(SheetViewTest, HandlersCanRefuseReplaceOrDropAnEntry)
 {
     showTable(tabletest::buildSampleTab1, 6, 5, 2);
-    QObject::connect(&view, &SheetView::startEdit, [](int, int col, const QString &, bool *cancel) { *cancel = col == 4; });
+    QObject::connect(&view, &SheetView::startEdit,
+                     [](int, int col, const QString &, bool *cancel) { *cancel = col == 4; });
     QObject::connect(&view, &SheetView::endEdit, [](int row, int, QString *entry, bool *cancel) {
         if (row == 20)
             entry->clear();
@@ -263,7 +264,8 @@ TEST(CellPainter, NumbersTooWideForTheirCellShowAsHashes)
     const Case cases[] = {
         {QStringLiteral("12"), 200, QStringLiteral("12")},
         {big, metrics.horizontalAdvance(big), big},
-        {big, metrics.horizontalAdvance(big) - 1, QString(((metrics.horizontalAdvance(big) - 1) / hash), u'#')},
+        {big, metrics.horizontalAdvance(big) - 1,
+         QString(((metrics.horizontalAdvance(big) - 1) / hash), u'#')},
         {big, 60, QString(60 / hash, u'#')},
         {QStringLiteral("1.000"), 1, QStringLiteral("#")},
     };
@@ -279,7 +281,8 @@ TEST(CellPainter, NumbersTooWideForTheirCellShowAsHashes)
 TEST(SheetPrinter, ThePdfHoldsThePagesOfThePrint)
 {
     const auto pageCount = [](const QByteArray &pdf) {
-        return static_cast<int>(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+        return static_cast<int>(
+            QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
     };
     struct Case
     {
@@ -303,9 +306,10 @@ TEST(SheetPrinter, ThePdfHoldsThePagesOfThePrint)
         const tables::ui::SheetPrinter printer(wb);
         const QByteArray pdf = printer.pdf(QStringLiteral("Tabella 1"));
         ASSERT_TRUE(pdf.startsWith("%PDF"));
-        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0.5, 0.5, 0.5, 0.5),
-                                 QPageLayout::Inch);
-        const int expected = static_cast<int>(printer.pages(layout.paintRect(QPageLayout::Point).size()).size());
+        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                 QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        const int expected =
+            static_cast<int>(printer.pages(layout.paintRect(QPageLayout::Point).size()).size());
         EXPECT_EQ(pageCount(pdf), expected);
         if (c.pagesTall > 0)
             EXPECT_EQ(expected, 1);

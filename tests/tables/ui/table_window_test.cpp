@@ -101,7 +101,8 @@ TEST_F(TableWindowUi, EveryToolbarCommandStaysReachableOnANarrowWindow)
             EXPECT_GE(w->width(), w->sizeHint().width()) << "shown whole";
             for (QWidget *other : shown) {
                 if (other != w)
-                    EXPECT_FALSE(w->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+                    EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                        << other->objectName().toStdString();
             }
         }
         EXPECT_GE(window->sheetView()->geometry().top(), bar->geometry().bottom()) << "the grid below it";
@@ -205,7 +206,14 @@ TEST_F(TableWindowUi, TheKeyThatOpensTheTextWindowIsTheNotesFirstCharacter)
 
 TEST(TextBoxDialog, TypesTheOpeningKeyAfterTheTextAndWithinTheLimit)
 {
-    struct Case { const char* name; const char* text; int limit; const char* typed; const char* result; };
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        int limit;
+        const char *typed;
+        const char *result;
+    };
     const Case cases[] = {
         {"empty note", "", 10, "x", "x"},
         {"note with text", "abc", 10, "d", "abcd"},
@@ -215,8 +223,8 @@ TEST(TextBoxDialog, TypesTheOpeningKeyAfterTheTextAndWithinTheLimit)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         tables::ui::TextBoxDialog dialog;
-        dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), c.limit, QString::fromUtf8(c.text),
-                           QString::fromUtf8(c.typed)});
+        dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), c.limit,
+                           QString::fromUtf8(c.text), QString::fromUtf8(c.typed)});
         EXPECT_EQ(dialog.text(), QString::fromUtf8(c.result));
     }
 }
@@ -224,7 +232,8 @@ TEST(TextBoxDialog, TypesTheOpeningKeyAfterTheTextAndWithinTheLimit)
 TEST(TextBoxDialog, KeepsTheNoteOnOneLineAndWithinItsLimit)
 {
     tables::ui::TextBoxDialog dialog;
-    dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), 10, QStringLiteral("abc"), QString()});
+    dialog.setContent(
+        {QStringLiteral("Titolo"), QStringLiteral("----"), 10, QStringLiteral("abc"), QString()});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("fTextBox"));
     auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TextBox"));
     ASSERT_NE(text, nullptr);
