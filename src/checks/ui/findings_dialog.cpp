@@ -34,16 +34,16 @@ FindingsDialog::FindingsDialog(QWidget* parent)
     print->setObjectName(QStringLiteral("btnStampa"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(print, &QPushButton::clicked, this, &FindingsDialog::print);
-    auto* pdf = new QPushButton(QStringLiteral("Salva PDF"), this);
-    pdf->setObjectName(QStringLiteral("btnSalvaPdf"));
-    connect(pdf, &QPushButton::clicked, this,
-            [this] { base::ui::savePdfAs(this, this->pdf(), QStringLiteral("Segnalazioni")); });
+    auto* savePdf = new QPushButton(QStringLiteral("Salva PDF"), this);
+    savePdf->setObjectName(QStringLiteral("btnSalvaPdf"));
+    connect(savePdf, &QPushButton::clicked, this,
+            [this] { base::ui::savePdfAs(this, pdf(), QStringLiteral("Segnalazioni")); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(print);
-    buttons->addWidget(pdf);
+    buttons->addWidget(savePdf);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
     layout->addLayout(buttons);
