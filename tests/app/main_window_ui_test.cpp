@@ -93,8 +93,9 @@ TEST_F(MainWindowUi, TheKeyboardAloneOpensTreeNodes)
         index.selectNode(c.node);
         QTest::keyClick(index.tree(), c.key, c.modifiers);
         ASSERT_EQ(activated.count(), c.opens ? 1 : 0);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(activated.at(0).at(0).toInt(), c.node);
+        }
     }
     // Arrows still move the highlight.
     index.selectNode(8);

@@ -101,10 +101,11 @@ TEST(ItalianDate, TakesTypedDatesWithShortYearsAndOtherSeparators)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         const std::optional<QDate> read = parseTypedDate(QString::fromLatin1(c.typed));
-        if (c.expected.isValid())
+        if (c.expected.isValid()) {
             EXPECT_EQ(read, c.expected);
-        else
+        } else {
             EXPECT_EQ(read, std::nullopt);
+        }
     }
 }
 

@@ -273,8 +273,9 @@ TEST(CellPainter, NumbersTooWideForTheirCellShowAsHashes)
         SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.width));
         const QString shown = tables::ui::fittedNumber(c.text, metrics, c.width);
         EXPECT_EQ(shown, c.shown);
-        if (shown.size() > 1)
+        if (shown.size() > 1) {
             EXPECT_LE(metrics.horizontalAdvance(shown), c.width) << "never wider than the cell";
+        }
     }
 }
 
@@ -311,10 +312,11 @@ TEST(SheetPrinter, ThePdfHoldsThePagesOfThePrint)
         const int expected =
             static_cast<int>(printer.pages(layout.paintRect(QPageLayout::Point).size()).size());
         EXPECT_EQ(pageCount(pdf), expected);
-        if (c.pagesTall > 0)
+        if (c.pagesTall > 0) {
             EXPECT_EQ(expected, 1);
-        else
+        } else {
             EXPECT_GT(expected, 1);
+        }
     }
 }
 

@@ -100,9 +100,10 @@ TEST_F(TableWindowUi, EveryToolbarCommandStaysReachableOnANarrowWindow)
             EXPECT_LE(bar->geometry().right(), window->width()) << "the toolbar fits the window";
             EXPECT_GE(w->width(), w->sizeHint().width()) << "shown whole";
             for (QWidget *other : shown) {
-                if (other != w)
+                if (other != w) {
                     EXPECT_FALSE(w->geometry().intersects(other->geometry()))
                         << other->objectName().toStdString();
+                }
             }
         }
         EXPECT_GE(window->sheetView()->geometry().top(), bar->geometry().bottom()) << "the grid below it";
