@@ -106,7 +106,7 @@ TEST_F(TableWindowUi, EveryToolbarCommandStaysReachableOnANarrowWindow)
                 }
             }
         }
-        EXPECT_GE(window->sheetView()->geometry().top(), bar->geometry().bottom()) << "the grid below it";
+        EXPECT_GT(window->sheetView()->y(), bar->geometry().bottom()) << "the grid below it";
     }
     const auto *zoom = child<QComboBox>("cbScale");
     EXPECT_GE(zoom->width(), zoom->fontMetrics().horizontalAdvance(QStringLiteral("Zoom 100%")));
