@@ -139,6 +139,8 @@ private:
     std::optional<SheetCell> m_pressCell;
     std::optional<SheetCell> m_pendingScroll;
     bool m_dragged = false;
+    // An edit ended by a click elsewhere was refused: that click leaves the cursor on it.
+    bool m_keepCursor = false;
 };
 
 } // namespace tables::ui

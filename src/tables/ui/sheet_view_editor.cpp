@@ -166,7 +166,7 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
             // Another window coming up (a message, a menu) keeps the edit open; the user
             // going elsewhere in this window ends it.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                commitEdit();
+                m_keepCursor = !commitEdit() && reason == Qt::MouseFocusReason;
         }
     }
     return QAbstractScrollArea::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "grid/workbook.h"
 #include "tables/ui/sheet_model.h"
@@ -97,6 +98,7 @@ void SheetView::moveBy(int dRows, int dCols, bool extend)
 
 void SheetView::keyPressEvent(QKeyEvent *event)
 {
+    m_keepCursor = false;
     if (m_editing) {
         // Keys that reach the grid while a cell is being edited belong to the edit; the
         // ones the editor leaves (a lone Shift) come back here and end.
@@ -187,7 +189,10 @@ void SheetView::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     m_pressCell.reset();
     m_dragged = false;
-    if (m_editing && !commitEdit())
+    // The click that ended a refused entry (the editor lost the focus to it first) does
+    // not move the cursor away from the cell to correct.
+    const bool keep = std::exchange(m_keepCursor, false);
+    if (keep || (m_editing && !commitEdit()))
         return;
     const std::optional<SheetCell> cell = cellAt(event->position().toPoint());
     if (!cell || !m_model)

@@ -299,6 +299,7 @@ TEST(SheetPrinter, ThePdfHoldsThePagesOfThePrint)
         wb.modifyPrint([&](grid::PrintSetup &p) {
             p.PrintLandscape = true;
             p.PrintScale = c.scale;
+            p.PrintLeftMargin = p.PrintRightMargin = p.PrintTopMargin = p.PrintBottomMargin = 0.5;
         });
         wb.SelectRange(1, 1, 65, 13);
         wb.SelectionToPrintArea();
