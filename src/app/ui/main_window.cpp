@@ -140,6 +140,11 @@ void MainWindow::buildToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(32, 32));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Captions a little smaller than the window's text: with the long ones on two lines,
+    // every command fits a 1024 pixel screen with room for more.
+    QFont captions = m_toolBar->font();
+    captions.setPointSizeF(captions.pointSizeF() * 0.85);
+    m_toolBar->setFont(captions);
 
     m_recoveryTool = addTool(QStringLiteral("btnRipristinaTabelle"), QStringLiteral("Ripristina Tabelle Corrotte"),
                              static_cast<int>(Icon::Recovery));
