@@ -131,7 +131,7 @@ TEST(PreviousYearImport, MissingFolderNoAndContractTables)
     EXPECT_EQ(no.shown().size(), 1u);
 
     // The contract tables take nothing from the previous year: they say so, and ask nothing.
-    for (const QString tag : {QStringLiteral("TabSici1"), QStringLiteral("TabSici2")}) {
+    for (const QString &tag : {QStringLiteral("TabSici1"), QStringLiteral("TabSici2")}) {
         testsupport::ScriptedPrompter sici;
         EXPECT_FALSE(importPreviousYear(table, tag, QStringLiteral("x"), sici));
         ASSERT_EQ(sici.shown().size(), 1u);
