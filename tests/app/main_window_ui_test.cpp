@@ -71,9 +71,10 @@ TEST_F(MainWindowUi, TheTreeHoldsTheCatalogueFullyExpanded)
     EXPECT_EQ(tree->topLevelItem(2)->childCount(), 3);
 }
 
-TEST_F(MainWindowUi, TheKeyboardAloneOpensTreeNodes)
+TEST(IndexPanelUi, TheKeyboardAloneOpensTreeNodes)
 {
-    app::ui::IndexPanel& index = window.indexPanel();
+    // The panel alone: it only reports the node to open.
+    app::ui::IndexPanel index;
     QSignalSpy activated(&index, &app::ui::IndexPanel::nodeActivated);
     struct Case
     {
