@@ -184,7 +184,7 @@ TEST_F(MainWindowUi, EveryToolbarCommandFitsSmallScreensWithRoomToSpare)
     }
     // The captions stay whole: a long one only goes on two lines.
     EXPECT_EQ(tool("btnSegn")->text(), QStringLiteral("Segnalazioni e Incongruenze"));
-    EXPECT_EQ(tool("btnSegn")->iconText(), QStringLiteral("Segnalazioni e\nIncongruenze"));
+    EXPECT_EQ(tool("btnSegn")->iconText(), QStringLiteral("Segnalazioni\ne Incongruenze"));
     EXPECT_EQ(tool("btnCalc")->iconText(), QStringLiteral("Calcolatrice"));
 }
 
