@@ -104,7 +104,8 @@ TEST(GeneralFormWidget, FilledSavedAndReopenedShowsTheValues)
     EXPECT_EQ(child<forms::ui::RadioGroup>(again, "rgTipoente")->index(), 1);
     EXPECT_EQ(child<forms::ui::RadioGroup>(again, "rgTipoente2")->index(), 2);
     EXPECT_EQ(child<forms::ui::NumberBox>(again, "dDomanda6")->value(), 1234.0);
-    EXPECT_EQ(child<QPlainTextEdit>(again, "dsugg")->toPlainText(), QStringLiteral("PRIMA RIGA SECONDA RIGA") << "upper case, like every text of the form");
+    EXPECT_EQ(child<QPlainTextEdit>(again, "dsugg")->toPlainText(), QStringLiteral("PRIMA RIGA SECONDA RIGA"))
+        << "upper case, like every text of the form";
     auto* tables = child<QListWidget>(again, "jvlb1");
     EXPECT_EQ(tables->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(tables->item(3)->checkState(), Qt::Checked);
