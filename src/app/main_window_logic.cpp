@@ -96,6 +96,20 @@ int MainWindowLogic::askSaveCurrentItem(int itemCode)
 
 void MainWindowLogic::openItem(int itemCode)
 {
+    showItem(itemCode);
+    followCurrentItem();
+}
+
+void MainWindowLogic::followCurrentItem()
+{
+    if (m_currentItem == NO_ITEM)
+        return;
+    if (const store::TableDef* def = store::catalogue::byItemCode(m_currentItem))
+        m_view.selectTreeNode(def->treeNode);
+}
+
+void MainWindowLogic::showItem(int itemCode)
+{
     if (itemCode == m_currentItem)
         return;
     const store::TableDef* def = store::catalogue::byItemCode(itemCode);
@@ -141,9 +155,13 @@ void MainWindowLogic::openItem(int itemCode)
             m_tableWindow.showSystemChecksInfo();
         base::BusyCursor busy(m_prompter);
         m_tableWindow.setTitle(def->treeCaption);
-        m_tableWindow.show();
         m_tableWindow.discard();
+        // Shown only once read: a table that cannot be read must not appear with the grid
+        // of the one shown before it behind its message.
+        m_tableWindow.hide();
         loaded = m_tableWindow.load();
+        if (loaded)
+            m_tableWindow.show();
     } else {
         base::BusyCursor busy(m_prompter);
         loaded = window->load();
@@ -173,6 +191,7 @@ void MainWindowLogic::treeActivated(std::optional<int> nodeIndex)
     if (store::catalogue::isReportTable(itemCode) &&
         !store::catalogue::reportTablesAllowed(m_state.text(QStringLiteral("TIPOENTE")))) {
         m_prompter.message(store::catalogue::reportTablesRefusal());
+        followCurrentItem();
         return;
     }
     openItem(itemCode);

@@ -66,7 +66,8 @@ public:
 
     /// The one way to show an item. Nothing happens for the item already current; the
     /// item shown is asked about its changes first; a table still open stops the opening
-    /// with a message; refused items only show their message.
+    /// with a message; refused items only show their message. Afterwards the tree
+    /// highlights the node of the item on screen.
     void openItem(int itemCode);
     /// The save question for the item shown. Returns 0 to go on, -1 to stop (Cancel, or
     /// the save did not succeed).
@@ -123,6 +124,9 @@ private:
     /// Closes the item shown, table or form, before a backup or a restore; false to stop.
     bool closeShownItemForArchive();
     void hideItemWindowsExcept(const ItemWindow* keep);
+    void showItem(int itemCode);
+    /// The tree highlights the node of the item on screen, whatever was clicked last.
+    void followCurrentItem();
 
     base::Prompter& m_prompter;
     store::SurveyState& m_state;

@@ -1,5 +1,7 @@
 #include "forms/cococo_form_logic.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "forms/form_prompts.h"
 #include "forms/form_values.h"
@@ -73,13 +75,33 @@ void CoCoCoFormLogic::open()
     m_modified = false;
 
     m_inputEnabled = total() != 0;
-    if (!m_inputEnabled) {
-        m_prompter.ask(QStringLiteral("Attenzione"),
-                       QStringLiteral("ATTENZIONE\r\rQuesto quadro va compilato se la domanda 6. nella \"S.I. 1 - "
-                                      "Generale\" ha valore positivo"),
-                       base::Prompter::Icon::Warning, {base::Prompter::Answer::Ok, base::Prompter::Answer::Cancel},
-                       base::Prompter::Answer::Ok);
+}
+
+bool CoCoCoFormLogic::opened()
+{
+    using Answer = base::Prompter::Answer;
+    if (m_inputEnabled)
+        return false;
+    m_prompter.ask(QStringLiteral("Attenzione"),
+                   QStringLiteral("ATTENZIONE\r\rQuesto quadro va compilato se la domanda 6. nella \"S.I. 1 - "
+                                  "Generale\" ha valore positivo"),
+                   base::Prompter::Icon::Warning, {Answer::Ok, Answer::Cancel}, Answer::Ok);
+    if (std::all_of(m_values.begin(), m_values.end(), [](qint64 v) { return v == 0; }))
+        return false;
+    if (m_prompter.ask(QStringLiteral("Attenzione"),
+                       QStringLiteral("Il quadro contiene ancora i valori inseriti quando la domanda 6. era positiva: "
+                                      "non sono più modificabili e non concordano con la domanda 6.\r\r"
+                                      "Azzero i valori del quadro?"),
+                       base::Prompter::Icon::Question, {Answer::Yes, Answer::No}, Answer::Yes) != Answer::Yes)
+        return false;
+    const std::array<qint64, COUNT> before = m_values;
+    m_values.fill(0);
+    if (!save()) {
+        m_values = before;
+        m_modified = false;
+        return false;
     }
+    return true;
 }
 
 qint64 CoCoCoFormLogic::total() const

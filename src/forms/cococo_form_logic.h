@@ -35,9 +35,14 @@ public:
     static const std::array<Box, COUNT>& boxes();
 
     /// Opening: re-reads SI2.ini, copies the twelve counts, the form starts unmodified;
-    /// then the input gate: with N = 0 it tells the user that the sheet is filled only
-    /// when question 6 is positive, and input is closed.
+    /// with N = 0 input is closed.
     void open();
+    /// Once the form is on screen after open(): with N = 0 the user is told that the sheet
+    /// is filled only when question 6 is positive; counts still stored from before would
+    /// then stay out of reach and keep failing the checks, so the user is asked whether
+    /// to clear them, and on Yes they are set to 0 and written at once. Returns whether
+    /// the counts changed.
+    bool opened();
 
     bool inputEnabled() const { return m_inputEnabled; }
     /// The count of box i (1 .. 12).

@@ -238,7 +238,8 @@ void GeneralFormLogic::storeValues()
     }
     for (const Question& q : questions())
         m_state.setInteger(q.key, storedInteger(m_values.number(q.key)));
-    m_state.setText(SUGG, store::FlattenLineBreaks(m_values.text(SUGG)).left(NOTES_MAX_LENGTH));
+    // Upper case like every other text of the form, however it was typed.
+    m_state.setText(SUGG, store::FlattenLineBreaks(m_values.text(SUGG)).toUpper().left(NOTES_MAX_LENGTH));
     m_state.setText(TABCOMP, TabcompRows::toTabcomp(m_rows));
 }
 

@@ -6,6 +6,7 @@
 #include "base/italian.h"
 #include "store/ini_file.h"
 #include "store/password.h"
+#include "store/tabcomp.h"
 
 namespace store {
 
@@ -66,6 +67,8 @@ void SaveEntitySettings(const SurveyState& state, const base::ProgramFolder& fol
             continue;
         if (key.name == u"LAST_LOGIN")
             ini.setValue(key.section, key.name, base::formatDate(today));
+        else if (key.name == u"TABCOMP")
+            ini.setValue(key.section, key.name, fullTabcomp(state));
         else
             ini.setValue(key.section, key.name, state.storedText(key));
     }

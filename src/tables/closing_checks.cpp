@@ -108,14 +108,14 @@ void ClosingChecks::runClosingCarries(const QString &tag, const grid::Workbook &
 
     if (tag == tags::tab1() && number(table, tab1::MEN_TOTAL) + number(table, tab1::WOMEN_TOTAL) >
                                    number(table, tab1::ESTABLISHMENT_TOTAL))
-        m_prompter.message(texts::establishmentWarning(), Icon::Warning);
+        m_prompter.message(texts::establishmentWarning(), Icon::Information);
 
     if (tag == tags::tab18() && number(table, tab18::OTHER_TOTAL) > 0) {
         QString notes;
         for (int r = tab18::NOTES_CELLS.row1; r <= tab18::NOTES_CELLS.row2; ++r)
             notes += table.CellText(r, tab18::NOTES_CELLS.col1).trimmed();
         if (notes.isEmpty())
-            m_prompter.message(texts::tab18NotesWarning(), Icon::Warning);
+            m_prompter.message(texts::tab18NotesWarning(), Icon::Information);
     }
 
     if (tag == tags::tabRic()) {
@@ -125,7 +125,7 @@ void ClosingChecks::runClosingCarries(const QString &tag, const grid::Workbook &
             const bool amounts = table.CellNumber(r, tabRic::BUDGET_COLUMN) > 0 ||
                                  table.CellNumber(r, tabRic::SIOPE_COLUMN) > 0;
             if (amounts && table.CellText(r, tabRic::NOTE_COLUMN).trimmed().isEmpty()) {
-                m_prompter.message(texts::tabRicNotesWarning(), Icon::Warning);
+                m_prompter.message(texts::tabRicNotesWarning(), Icon::Information);
                 break;
             }
         }
@@ -159,6 +159,22 @@ bool ClosingChecks::confirmClose(const QString &tag, const grid::Workbook &table
 
 bool ClosingChecks::checkTab2AgainstTab14(const grid::Workbook &tab2)
 {
+    const QString lines = tab2AgainstTab14Lines(tab2);
+    if (lines.isEmpty())
+        return false;
+    return askYesNo(texts::tab2AgainstTab14Question(lines));
+}
+
+void ClosingChecks::noticeTab2AgainstTab14(const grid::Workbook &tab2)
+{
+    const QString lines = tab2AgainstTab14Lines(tab2);
+    if (!lines.isEmpty())
+        m_prompter.message(texts::tab2AgainstTab14Notice(lines), Icon::Information,
+                           texts::attentionCaption());
+}
+
+QString ClosingChecks::tab2AgainstTab14Lines(const grid::Workbook &tab2)
+{
     readBackground(store::catalogue::byTableName(tags::tab14())->fileName);
     QString lines;
     for (int k = 1; k <= 4; ++k) {
@@ -169,9 +185,7 @@ bool ClosingChecks::checkTab2AgainstTab14(const grid::Workbook &tab2)
         if (staff > 0 && spending == 0)
             lines += texts::tab2AgainstTab14Line(k);
     }
-    if (lines.isEmpty())
-        return false;
-    return askYesNo(texts::tab2AgainstTab14Question(lines));
+    return lines;
 }
 
 int ClosingChecks::offerContractInformation(const QString &tag, const grid::Workbook &table)

@@ -48,6 +48,9 @@ public:
     /// they disagree, lists why and asks whether to show Table 14. Returns true when the
     /// user wants Table 14. Throws base::Error when "Tab14.vts" cannot be read.
     bool checkTab2AgainstTab14(const grid::Workbook &tab2);
+    /// The same comparison told as a notice, without the offer (the save came from the
+    /// main window, which is on its way elsewhere). Throws as checkTab2AgainstTab14().
+    void noticeTab2AgainstTab14(const grid::Workbook &tab2);
 
     /// After Table 15 (1) or (2) has closed: when it holds data and the contract date and
     /// note of the matching contract-information table are both missing, offers to open
@@ -59,6 +62,8 @@ private:
     void carryIntoReconciliation(const QString &tag, const grid::Workbook &table);
     void readBackground(const QString &fileName);
     bool askYesNo(const QString &text);
+    /// The lines of the Table 2 / Table 14 comparison, empty when they agree.
+    QString tab2AgainstTab14Lines(const grid::Workbook &tab2);
 
     base::Prompter &m_prompter;
     store::SurveyState &m_state;

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/italian.h"
+#include "base/typed_date.h"
 #include "grid/number_format.h"
 #include "grid/workbook.h"
 #include "store/contract_info.h"
@@ -157,11 +158,13 @@ std::optional<EndEditResult> EntryRules::siciEntry(const QString &tag, grid::Wor
         return EndEditResult{true, false};
     }
     if (kind == u"DATE") {
-        if (!base::parseDate(entry)) {
+        const std::optional<QDate> date = base::parseTypedDate(entry);
+        if (!date) {
             m_prompter.message(texts::siciDate(), Icon::Information);
             return EndEditResult{true, true};
         }
-        wb.SetCellEntry(r, c, entry.trimmed());
+        // Stored in full, however it was typed.
+        wb.SetCellEntry(r, c, base::formatDate(*date));
         if (wb.CellEntry(r, sici::CODE_COLUMN).trimmed() == sici::contractDateCode())
             storeContractDate(tag, wb.CellFormattedText(r, c));
         return EndEditResult{true, false};

@@ -6,18 +6,21 @@ bool importPreviousYear(grid::Workbook& table, const QString& tag, const QString
                         base::Prompter& prompter)
 {
     using Answer = base::Prompter::Answer;
-    const bool tab1 = tag == u"Tab1";
+    if (tag != u"Tab1") {
+        prompter.message(QStringLiteral("Le tabelle SICI non riprendono alcun dato dall'archivio dell'anno "
+                                        "precedente: vanno compilate per l'anno in corso."),
+                         base::Prompter::Icon::Information);
+        return false;
+    }
     const QString question =
-        tab1 ? QStringLiteral("Con questo comando, si leggono dall'archivio dell'anno precedente le due ultime colonne "
-                              "(uomini \re donne presenti al 31-12-") +
-                   QString::number(CA_PREVIOUS_YEAR) +
-                   QStringLiteral(") e si riportano nelle le prime due colonne di questa tabella (uomini e donne \r"
-                                  "presenti al 31-12-") +
-                   QString::number(CA_PREVIOUS_YEAR) + QStringLiteral(")\r\rProcedo ?")
-             : QString();
+        QStringLiteral("Con questo comando, si leggono dall'archivio dell'anno precedente le due ultime colonne "
+                       "(uomini \re donne presenti al 31-12-") +
+        QString::number(CA_PREVIOUS_YEAR) +
+        QStringLiteral(") e si riportano nelle le prime due colonne di questa tabella (uomini e donne \r"
+                       "presenti al 31-12-") +
+        QString::number(CA_PREVIOUS_YEAR) + QStringLiteral(")\r\rProcedo ?");
     if (prompter.ask(QStringLiteral("Informazione"), question, base::Prompter::Icon::Question,
-                     {Answer::Yes, Answer::No}, Answer::Yes) != Answer::Yes ||
-        !tab1)
+                     {Answer::Yes, Answer::No}, Answer::Yes) != Answer::Yes)
         return false;
 
     base::BusyCursor busy(prompter);

@@ -21,6 +21,9 @@ const std::vector<RecoveryItem>& recoveryItems()
             v.push_back({QStringLiteral("Tabella %1").arg(n), QStringLiteral("TabXX%1.vts").arg(n)});
         v.push_back({QStringLiteral("Tabella 2A"), QStringLiteral("Tab2A.vts")});
         v.push_back({QStringLiteral("Tabella Riconciliazione"), QStringLiteral("TabRiconciliazione.vts")});
+        // The contract-information tables are saved with their copies like every other.
+        v.push_back({QStringLiteral("SICI(1) - dirigenti"), QStringLiteral("TabSici1.vts")});
+        v.push_back({QStringLiteral("SICI(2) - non dirigenti"), QStringLiteral("TabSici2.vts")});
         return v;
     }();
     return items;

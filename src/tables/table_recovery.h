@@ -16,7 +16,8 @@ struct RecoveryItem
     QString fileName; // "Tab1.vts"
 };
 
-/// The 21 tables that can be restored, in the order of the list.
+/// The tables that can be restored, in the order of the list: the 21 tables of the
+/// return, then SICI(1) and SICI(2).
 const std::vector<RecoveryItem>& recoveryItems();
 
 /// "Recupero Tabella Corrotta": replaces a table workbook of the program folder with the

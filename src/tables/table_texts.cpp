@@ -76,6 +76,13 @@ QString tab19ContractCodeByButton()
     return QStringLiteral("Per inserire il Codice contratto utilizzate il bottone \"Codice Contratto\".");
 }
 
+QString damagedTableRemedy()
+{
+    return QStringLiteral(
+        "La tabella si può recuperare dall'ultimo salvataggio riuscito con il bottone \"Ripristina Tabelle "
+        "Corrotte\".");
+}
+
 QString saveFailed()
 {
     return QStringLiteral(
@@ -132,12 +139,17 @@ QString tab1StaffingQuestion()
         "è 0.\rChiudo comunque la tabella ?");
 }
 
-QString tab2AgainstTab14Question(const QString &lines)
+QString tab2AgainstTab14Notice(const QString &lines)
 {
     return QStringLiteral(
                "ATTENZIONE \r\rIl contenuto di questa Tabella 2 è incongruente (tipo 1) con il contenuto "
                "della Tabella 14  \rper i seguenti motivi:\r") +
-           lines + QStringLiteral("\r") +
+           lines;
+}
+
+QString tab2AgainstTab14Question(const QString &lines)
+{
+    return tab2AgainstTab14Notice(lines) + QStringLiteral("\r") +
            QStringLiteral("Vuoi passare alla visualizzazione della Tabella 14 ?");
 }
 

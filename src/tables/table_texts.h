@@ -28,6 +28,8 @@ QString lockedCell();
 QString tab19ContractCodeByButton();
 
 // Saving and closing.
+/// Added to the reason a table could not be read: how to get it back.
+QString damagedTableRemedy();
 QString saveFailed();
 QString backupFolderFailed(const QString &folder);
 QString saveQuestion();
@@ -39,6 +41,8 @@ QString tab18NotesWarning();
 QString tabRicNotesWarning();
 QString tab15CloseQuestion();
 QString tab1StaffingQuestion();
+/// The disagreements of Table 2 with Table 14, without the offer to show Table 14.
+QString tab2AgainstTab14Notice(const QString &lines);
 QString tab2AgainstTab14Question(const QString &lines);
 QString tab2AgainstTab14Line(int kind);
 QString sici1FollowUpQuestion();

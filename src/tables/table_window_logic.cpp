@@ -93,7 +93,7 @@ bool TableWindowLogic::load()
         readStored();
     } catch (const base::Error &e) {
         // The table stays closed: only its recovery from the copy can make it usable.
-        m_prompter.message(e.userText(), Icon::Error);
+        m_prompter.message(e.userText() + QStringLiteral("\n\n") + texts::damagedTableRemedy(), Icon::Error);
         m_tag.clear();
         notify();
         return false;
@@ -201,10 +201,14 @@ bool TableWindowLogic::save(Origin origin)
         m_saveEnabled = false;
     m_printEnabled = true;
     notify();
-    if (saved && origin == Origin::Window && m_tag == tags::tab2()) {
+    if (saved && m_tag == tags::tab2()) {
         try {
-            if (m_checks.checkTab2AgainstTab14(m_sheet) && closeWindow(Origin::MainWindow) &&
-                m_hooks.openItem)
+            // Saved from the main window's question the table is on its way out: the same
+            // comparison is told, without the offer to show Table 14.
+            if (origin == Origin::MainWindow)
+                m_checks.noticeTab2AgainstTab14(m_sheet);
+            else if (m_checks.checkTab2AgainstTab14(m_sheet) && closeWindow(Origin::MainWindow) &&
+                     m_hooks.openItem)
                 m_hooks.openItem(store::catalogue::byTableName(tags::tab14())->itemCode);
         } catch (const base::Error &e) {
             m_prompter.message(e.userText(), Icon::Error);

@@ -1,5 +1,6 @@
 #include "transmit/info_records.h"
 
+#include "store/tabcomp.h"
 #include "transmit/record_builder.h"
 #include "transmit/record_layouts.h"
 
@@ -18,6 +19,7 @@ public:
     }
     QString text(const QString& key) const { return m_state.text(key); }
     QString text(const char* key) const { return text(QString::fromLatin1(key)); }
+    QString tabcomp() const { return store::fullTabcomp(m_state); }
     int integer(const QString& key) const { return m_state.integer(key); }
     int integer(const char* key) const { return integer(QString::fromLatin1(key)); }
     double number(const QString& key) const { return m_state.number(key); }
@@ -50,7 +52,9 @@ RecordBuilder settingsRecord(const store::SurveyState& state, const char* type)
         if (source.setting.isEmpty()) {
             r.literal(field.constant);
         } else if (source.firstChar > 0) {
-            r.literal(state.text(source.setting).mid(source.firstChar - 1, field.width));
+            // TABCOMP is read at its full length, whatever the settings file holds.
+            const QString whole = source.setting == u"TABCOMP" ? store::fullTabcomp(state) : state.text(source.setting);
+            r.literal(whole.mid(source.firstChar - 1, field.width));
         } else if (field.kind == FieldKind::Number) {
             r.number(state.integer(source.setting), field.width);
         } else {

@@ -101,8 +101,8 @@ TEST(OpenItem, EveryNodeThatIsNotAFolderOpensItsItem)
             EXPECT_EQ(s.table.optionalButton, c.button);
             EXPECT_TRUE(s.table.isShown());
             EXPECT_EQ(s.journal.contains(QStringLiteral("table.checksInfo")), c.checksInfo);
-            // The table is shown before its workbook is read.
-            EXPECT_LT(s.journal.indexOf(QStringLiteral("table.show")),
+            // The table is shown once its workbook is read, never with the previous one.
+            EXPECT_GT(s.journal.indexOf(QStringLiteral("table.show")),
                       s.journal.indexOf(QStringLiteral("table.load ") + tag));
             EXPECT_FALSE(s.general.isShown());
         }
@@ -327,6 +327,53 @@ TEST(OpenItem, AnItemThatCannotLoadLeavesNothingCurrent)
     EXPECT_EQ(s.logic.currentItem(), MainWindowLogic::NO_ITEM);
     EXPECT_FALSE(s.general.isShown());
     EXPECT_TRUE(s.view.panelShown);
+
+    // A table that cannot be read is never shown, not even for a moment.
+    s.table.loadSucceeds = false;
+    s.journal.clear();
+    s.logic.treeActivated(8);
+    EXPECT_EQ(s.logic.currentItem(), MainWindowLogic::NO_ITEM);
+    EXPECT_FALSE(s.journal.contains(QStringLiteral("table.show")));
+    EXPECT_FALSE(s.table.isShown());
+    EXPECT_TRUE(s.view.panelShown);
+}
+
+TEST(Tree, TheHighlightFollowsTheItemOnScreen)
+{
+    struct Case
+    {
+        const char* name;
+        int first;         // node opened first
+        bool modified;     // the first item has unsaved changes
+        Answer answer;     // to the save question, if asked
+        int second;        // node activated next
+        int expectedNode;  // the node highlighted afterwards
+    };
+    const Case cases[] = {
+        {"a table still open keeps its node", 8, false, Answer::Yes, 14, 8},
+        {"Cancel on the save question keeps the form's node", 1, true, Answer::Cancel, 2, 1},
+        {"a form opened after a form", 1, false, Answer::Yes, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell s;
+        s.logic.treeActivated(c.first);
+        EXPECT_EQ(s.view.selectedNode, c.first);
+        if (c.modified) {
+            s.form(store::catalogue::itemCodeForNode(c.first)).modified = true;
+            s.prompter.queueAnswer(c.answer);
+        }
+        s.view.selectedNode = c.second; // the user's click moved the highlight
+        s.logic.treeActivated(c.second);
+        EXPECT_EQ(s.view.selectedNode, c.expectedNode);
+    }
+
+    // A table opened by another window (Table 14 after Table 2) is highlighted too.
+    Shell s;
+    const store::TableDef* tab14 = store::catalogue::byTableName(QStringLiteral("Tab14"));
+    ASSERT_NE(tab14, nullptr);
+    s.logic.openItem(tab14->itemCode);
+    EXPECT_EQ(s.view.selectedNode, tab14->treeNode);
 }
 
 TEST(Tree, SelectionChangeBringsBackThePanelOnlyWhenNothingIsShown)

@@ -4,18 +4,25 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "app/main_window_logic.h"
 #include "app/shell_texts.h"
+#include "app/ui/help_window.h"
 #include "app/ui/index_panel.h"
 #include "app/ui/information_panel.h"
 #include "app/ui/main_window.h"
 #include "stand_in_item_windows.h"
 #include "store/catalogue.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_program_folder.h"
 
 using app::ui::MainWindow;
@@ -62,6 +69,40 @@ TEST_F(MainWindowUi, TheTreeHoldsTheCatalogueFullyExpanded)
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 6);
     EXPECT_EQ(tree->topLevelItem(1)->childCount(), 19);
     EXPECT_EQ(tree->topLevelItem(2)->childCount(), 3);
+}
+
+TEST(IndexPanelUi, TheKeyboardAloneOpensTreeNodes)
+{
+    // The panel alone: it only reports the node to open.
+    app::ui::IndexPanel index;
+    QSignalSpy activated(&index, &app::ui::IndexPanel::nodeActivated);
+    struct Case
+    {
+        int node;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const Case cases[] = {
+        {8, Qt::Key_Return, Qt::NoModifier, true},      {14, Qt::Key_Enter, Qt::KeypadModifier, true},
+        {3, Qt::Key_Space, Qt::NoModifier, true},       {5, Qt::Key_Return, Qt::ControlModifier, false},
+        {5, Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        activated.clear();
+        index.selectNode(c.node);
+        QTest::keyClick(index.tree(), c.key, c.modifiers);
+        ASSERT_EQ(activated.count(), c.opens ? 1 : 0);
+        if (c.opens) {
+            EXPECT_EQ(activated.at(0).at(0).toInt(), c.node);
+        }
+    }
+    // Arrows still move the highlight.
+    index.selectNode(8);
+    index.tree()->setFocus();
+    QTest::keyClick(index.tree(), Qt::Key_Down);
+    EXPECT_EQ(index.selectedNode(), 9);
 }
 
 TEST_F(MainWindowUi, TheToolbarHasItsButtonsInOrder)
@@ -113,6 +154,82 @@ TEST_F(MainWindowUi, TheToolbarHasItsButtonsInOrder)
         EXPECT_TRUE(tool(ready)->isEnabled()) << ready;
     EXPECT_FALSE(window.indexPanel().transmissionButton()->isEnabled());
     EXPECT_EQ(window.indexPanel().transmissionButton()->text(), QStringLiteral(" &Creazione File da Trasmettere"));
+}
+
+TEST_F(MainWindowUi, EveryToolbarCommandFitsSmallScreensWithRoomToSpare)
+{
+    window.show();
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 800)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        QApplication::processEvents();
+        QToolBar* bar = window.toolBar();
+        int used = 0;
+        int commands = 0;
+        int widths = 0;
+        for (QAction* a : bar->actions()) {
+            QWidget* button = bar->widgetForAction(a);
+            ASSERT_TRUE(button);
+            EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString() << " is not behind the overflow arrow";
+            used = std::max(used, button->geometry().right());
+            if (!a->isSeparator()) {
+                ++commands;
+                widths += button->width();
+            }
+        }
+        for (QToolButton* extension : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbarext_button")))
+            EXPECT_FALSE(extension->isVisible());
+        ASSERT_GT(commands, 0);
+        EXPECT_LE(used + 2 * widths / commands, bar->width()) << "room for two more commands";
+    }
+    // The captions stay whole: a long one only goes on two lines.
+    EXPECT_EQ(tool("btnSegn")->text(), QStringLiteral("Segnalazioni e Incongruenze"));
+    EXPECT_EQ(tool("btnSegn")->iconText(), QStringLiteral("Segnalazioni\ne Incongruenze"));
+    EXPECT_EQ(tool("btnCalc")->iconText(), QStringLiteral("Calcolatrice"));
+}
+
+TEST(HelpWindowUi, BackReturnsToThePlaceALinkWasFollowedFrom)
+{
+    testsupport::TempProgramFolder folder;
+    QString html = QStringLiteral("<html><head><title>Guida di prova</title></head><body>"
+                                  "<p><a href=\"#topic-7\">vai al 7</a></p>");
+    for (int i = 0; i < 200; ++i)
+        html += QStringLiteral("<p>riga %1</p>").arg(i);
+    html += QStringLiteral("<p><a name=\"topic-7\">Argomento 7</a></p>");
+    for (int i = 0; i < 200; ++i)
+        html += QStringLiteral("<p>altra riga %1</p>").arg(i);
+    html += QStringLiteral("</body></html>");
+    folder.writeFile(QStringLiteral("prova.hlp"), html.toUtf8());
+
+    testsupport::ScriptedPrompter prompter;
+    QWidget program;
+    program.setGeometry(100, 80, 1000, 700);
+    program.show();
+    app::ui::HelpWindow help(prompter, &program);
+    help.showContents(folder.path(QStringLiteral("prova.hlp")));
+    QApplication::processEvents();
+    EXPECT_EQ(help.windowTitle(), QStringLiteral("Guida di prova"));
+    EXPECT_LE((help.frameGeometry().center() - program.frameGeometry().center()).manhattanLength(), 40)
+        << "centred over the program";
+
+    auto* back = help.findChild<QPushButton*>(QStringLiteral("btnIndietro"));
+    auto* forward = help.findChild<QPushButton*>(QStringLiteral("btnAvanti"));
+    ASSERT_TRUE(back && forward);
+    EXPECT_FALSE(back->isEnabled());
+    QScrollBar* scroll = help.browser()->verticalScrollBar();
+    const int start = scroll->value();
+    emit help.browser()->anchorClicked(QUrl(QStringLiteral("#topic-7")));
+    QApplication::processEvents();
+    const int topic = scroll->value();
+    EXPECT_GT(topic, start) << "the link was followed";
+    ASSERT_TRUE(back->isEnabled());
+    back->click();
+    EXPECT_EQ(scroll->value(), start);
+    EXPECT_FALSE(back->isEnabled());
+    ASSERT_TRUE(forward->isEnabled());
+    forward->click();
+    EXPECT_EQ(scroll->value(), topic);
+    EXPECT_FALSE(help.browser()->document()->isEmpty()) << "the page is still there";
 }
 
 TEST_F(MainWindowUi, PluggedInEnginesEnableTheirCommands)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/italian.h"
+#include "base/typed_date.h"
 
 using namespace base;
 
@@ -81,6 +82,31 @@ TEST(ItalianDate, ReadsDayMonthYearAndRefusesTheRest)
     EXPECT_EQ(parseDate(QStringLiteral("/  /")), std::nullopt);
     EXPECT_EQ(parseDate(QStringLiteral("2016-03-15")), std::nullopt);
     EXPECT_EQ(parseDate(QStringLiteral("")), std::nullopt);
+}
+
+TEST(ItalianDate, TakesTypedDatesWithShortYearsAndOtherSeparators)
+{
+    struct Case
+    {
+        const char *typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"15/03/2016", QDate(2016, 3, 15)}, {"1/2/16", QDate(2016, 2, 1)},     {" 01-02-2016 ", QDate(2016, 2, 1)},
+        {"1.2.16", QDate(2016, 2, 1)},      {"31/12/29", QDate(2029, 12, 31)}, {"1/1/30", QDate(1930, 1, 1)},
+        {"29/02/16", QDate(2016, 2, 29)},   {"29/02/15", QDate()},             {"01/02-2016", QDate()},
+        {"2016-02-01", QDate()},            {"1/2/016", QDate()},              {"1/2", QDate()},
+        {"", QDate()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<QDate> read = parseTypedDate(QString::fromLatin1(c.typed));
+        if (c.expected.isValid()) {
+            EXPECT_EQ(read, c.expected);
+        } else {
+            EXPECT_EQ(read, std::nullopt);
+        }
+    }
 }
 
 TEST(ItalianDate, WritesTwoDigitDayAndMonthAndDayZeroForNoDate)

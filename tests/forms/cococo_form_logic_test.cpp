@@ -3,6 +3,7 @@
 #include "forms/cococo_form_logic.h"
 #include "forms/info_checks.h"
 #include "forms/report_template.h"
+#include "store/contract_info.h"
 #include "form_fixture.h"
 
 using base::Prompter;
@@ -36,6 +37,8 @@ TEST_F(CoCoCoForm, WithQuestion6AtZeroTheSheetIsClosedToInput)
 {
     prompter.queueAnswer(Prompter::Answer::Cancel); // the answer makes no difference
     openWith(0);
+    EXPECT_TRUE(prompter.shown().empty()) << "nothing is said before the form is on screen";
+    EXPECT_FALSE(logic.opened());
     ASSERT_EQ(prompter.shown().size(), 1u);
     EXPECT_EQ(prompter.shown()[0].text, GATE);
     EXPECT_EQ(prompter.shown()[0].caption, QStringLiteral("Attenzione"));
@@ -44,12 +47,53 @@ TEST_F(CoCoCoForm, WithQuestion6AtZeroTheSheetIsClosedToInput)
     EXPECT_EQ(forms::CheckCoCoCo(state), QString());
 
     prompter.queueAnswer(Prompter::Answer::Ok);
-    logic.open(); // asked again at every opening
+    logic.open(); // said again at every opening
+    logic.opened();
     EXPECT_EQ(prompter.shown().size(), 2u);
 
     openWith(3);
+    EXPECT_FALSE(logic.opened());
     EXPECT_TRUE(logic.inputEnabled());
     EXPECT_EQ(prompter.shown().size(), 2u);
+}
+
+TEST_F(CoCoCoForm, CountsLeftFromBeforeQuestion6WentToZeroCanBeCleared)
+{
+    struct Case
+    {
+        const char* name;
+        Prompter::Answer answer;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"Yes clears and writes them", Prompter::Answer::Yes, true},
+        {"No keeps them", Prompter::Answer::No, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWith(4);
+        answer({{1, 4}, {5, 4}, {9, 2}, {10, 2}});
+        ASSERT_TRUE(logic.save());
+        setInteger("zDOMANDA6", 0);
+        ASSERT_NE(forms::CheckCoCoCo(state), QString()) << "the old counts fail the check";
+        const std::size_t before = prompter.shown().size();
+
+        logic.open();
+        prompter.queueAnswer(Prompter::Answer::Ok);
+        prompter.queueAnswer(c.answer);
+        EXPECT_EQ(logic.opened(), c.cleared);
+        const auto shown = prompter.shown();
+        ASSERT_EQ(shown.size(), before + 2);
+        EXPECT_EQ(shown[before].text, GATE);
+        EXPECT_TRUE(shown[before + 1].text.endsWith(QStringLiteral("Azzero i valori del quadro?")));
+        EXPECT_EQ(logic.value(1), c.cleared ? 0 : 4);
+        EXPECT_FALSE(logic.isModified());
+        // Cleared means written: a fresh read of SI2.ini has them at 0 and the check passes.
+        store::SurveyState reread;
+        store::LoadContractInfo(reread, folder.folder());
+        EXPECT_EQ(reread.integer(QStringLiteral("zCoCoCo1")), c.cleared ? 0 : 4);
+        EXPECT_EQ(forms::CheckCoCoCo(state) == QString(), c.cleared);
+    }
 }
 
 TEST_F(CoCoCoForm, LiveWarnings)

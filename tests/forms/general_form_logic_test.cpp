@@ -118,7 +118,7 @@ TEST_F(GeneralForm, SavingCopiesTheEditsWithTheirRules)
     EXPECT_EQ(state.text(QStringLiteral("TIPOENTE_UNIONE_COMUNI")), QStringLiteral("2"));
     EXPECT_EQ(state.integer(QStringLiteral("zDOMANDA6")), 12);
     const QString notes = state.text(QStringLiteral("SUGG"));
-    EXPECT_TRUE(notes.startsWith(QStringLiteral("prima  seconda terza x")));
+    EXPECT_TRUE(notes.startsWith(QStringLiteral("PRIMA  SECONDA TERZA X"))) << "upper case, as every text";
     EXPECT_EQ(notes.size(), GeneralFormLogic::NOTES_MAX_LENGTH);
     EXPECT_FALSE(notes.contains(QLatin1Char('\n')) || notes.contains(QLatin1Char('\r')));
     // Table 2A ticked; Tabella 10 ticked comes back as "N".
@@ -305,6 +305,9 @@ TEST_F(GeneralForm, EveryPlaceholderOfTheShippedTemplateIsAVariableOfThePrint)
     for (const QString& name : layout->variableNames())
         EXPECT_TRUE(names.contains(name)) << name.toStdString();
     EXPECT_TRUE(forms::renderReport(folder.folder(), report).contains(QStringLiteral("REGIONI - AUTONOMIE LOCALI")));
+    // The answers the form carries without showing them are printed too.
+    for (const char* name : {"RB0", "DOMANDA4", "DOMANDA13"})
+        EXPECT_TRUE(layout->variableNames().contains(QString::fromLatin1(name))) << name;
 }
 
 TEST_F(GeneralForm, AFailedWriteKeepsTheFormModified)

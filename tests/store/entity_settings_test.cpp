@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "base/error.h"
 #include "store/entity_settings.h"
 #include "store/ini_file.h"
@@ -101,6 +103,8 @@ TEST_F(EntitySettings, SaveWritesEverySectionInOrderAndKeepsForeignEntries)
     EXPECT_LT(text.indexOf(QStringLiteral("E_MAIL1=")), text.indexOf(QStringLiteral("COGN2=")));
     EXPECT_LT(text.indexOf(QStringLiteral("RESPEMAIL=")), text.indexOf(QStringLiteral("RESPNOME2=")));
     EXPECT_LT(text.indexOf(QStringLiteral("SUGG=")), text.indexOf(QStringLiteral("TABCOMP=")));
+    // A new return's TABCOMP is written at its full length, the positions it lacks as "N".
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("TABCOMP=S{18}N{4}\r?\n")))) << text.toStdString();
 }
 
 TEST_F(EntitySettings, DefaultsOfAbsentAndUnreadableValues)

@@ -173,6 +173,7 @@ TEST_F(ClosingChecks, Table1WarnsAndAsksAboutStaffWithoutEstablishment)
     ASSERT_TRUE(logic.typeEntry(11, 13, QStringLiteral("1")));
     ASSERT_TRUE(logic.save());
     EXPECT_EQ(prompter.texts(), QStringList{texts::establishmentWarning()});
+    EXPECT_EQ(prompter.shown().back().icon, base::Prompter::Icon::Information) << "a notice, not a warning";
 
     prompter.queueAnswer(Answer::Yes);
     EXPECT_TRUE(logic.close());
@@ -194,6 +195,7 @@ TEST_F(ClosingChecks, NotesWarningsOfTheReportAndReconciliationTables)
     ASSERT_TRUE(open(QStringLiteral("TabXX18")));
     ASSERT_TRUE(logic.save());
     EXPECT_EQ(prompter.texts(), QStringList{texts::tab18NotesWarning()});
+    EXPECT_EQ(prompter.shown().back().icon, base::Prompter::Icon::Information);
     logic.sheet().SetCellString(76, 1, QStringLiteral("  vedi delibera "));
     ASSERT_TRUE(logic.save());
     EXPECT_EQ(prompter.texts().size(), 1);
@@ -206,6 +208,7 @@ TEST_F(ClosingChecks, NotesWarningsOfTheReportAndReconciliationTables)
     ASSERT_TRUE(open(QStringLiteral("TabRiconciliazione")));
     ASSERT_TRUE(logic.save());
     EXPECT_EQ(prompter.texts().mid(1), QStringList{texts::tabRicNotesWarning()}) << "one message at most";
+    EXPECT_EQ(prompter.shown().back().icon, base::Prompter::Icon::Information);
     logic.sheet().SetCellString(12, 4, QStringLiteral("nota"));
     logic.sheet().SetCellString(20, 4, QStringLiteral("nota"));
     ASSERT_TRUE(logic.save());
@@ -236,7 +239,8 @@ TEST_F(ClosingChecks, Table2AgainstTable14ListsInterinaleAndOffersTable14)
     EXPECT_FALSE(logic.isTableOpen());
     EXPECT_EQ(opened, std::vector<int>{19});
 
-    // No keeps Table 2 open; the save from the main window's question does not ask.
+    // No keeps Table 2 open; the save from the main window's question runs the same
+    // comparison and tells it, without the offer.
     ASSERT_TRUE(open(QStringLiteral("Tab2")));
     logic.markChanged();
     prompter.queueAnswer(Answer::No);
@@ -244,7 +248,24 @@ TEST_F(ClosingChecks, Table2AgainstTable14ListsInterinaleAndOffersTable14)
     EXPECT_TRUE(logic.isTableOpen());
     logic.markChanged();
     EXPECT_TRUE(logic.save(tables::TableWindowLogic::Origin::MainWindow));
-    EXPECT_EQ(prompter.shown().size(), 2u);
+    ASSERT_EQ(prompter.shown().size(), 3u);
+    EXPECT_EQ(prompter.shown()[2].kind, testsupport::ScriptedPrompter::Shown::Kind::Message);
+    EXPECT_EQ(prompter.shown()[2].icon, base::Prompter::Icon::Information);
+    EXPECT_EQ(prompter.shown()[2].text, texts::tab2AgainstTab14Notice(QStringLiteral(
+                                            "- presenza personale \"Interinale\" in Tabella 2, ma "
+                                            "senza la corrispondente spesa in Tabella 14 (Cod. "
+                                            "P062)\r")));
+    EXPECT_TRUE(logic.isTableOpen());
+    EXPECT_EQ(opened, std::vector<int>{19}) << "nothing more is opened";
+
+    // Tables that agree say nothing from either place.
+    writeTable(tmp, QStringLiteral("Tab14"), [](grid::Workbook &wb) {
+        for (int r : {21, 22, 28, 29})
+            wb.SetCellNumber(r, 3, 100);
+    });
+    logic.markChanged();
+    EXPECT_TRUE(logic.save(tables::TableWindowLogic::Origin::MainWindow));
+    EXPECT_EQ(prompter.shown().size(), 3u);
 }
 
 TEST_F(ClosingChecks, ClosedTable15OffersItsContractTableWhenDateAndNoteAreMissing)

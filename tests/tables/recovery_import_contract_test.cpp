@@ -11,16 +11,30 @@
 using namespace tables;
 using Answer = base::Prompter::Answer;
 
-TEST(TableRecovery, TwentyOneTablesInOrder)
+TEST(TableRecovery, EveryTableWithACopyInOrder)
 {
     const auto& items = recoveryItems();
-    ASSERT_EQ(items.size(), 21u);
+    ASSERT_EQ(items.size(), 23u);
     EXPECT_EQ(items[0].text, QStringLiteral("Tabella 1"));
     EXPECT_EQ(items[9].fileName, QStringLiteral("Tab10.vts"));
     EXPECT_EQ(items[14].text, QStringLiteral("Tabella 15_1"));
     EXPECT_EQ(items[16].fileName, QStringLiteral("TabXX18.vts"));
     EXPECT_EQ(items[19].text, QStringLiteral("Tabella 2A"));
     EXPECT_EQ(items[20].fileName, QStringLiteral("TabRiconciliazione.vts"));
+    EXPECT_EQ(items[21].text, QStringLiteral("SICI(1) - dirigenti"));
+    EXPECT_EQ(items[21].fileName, QStringLiteral("TabSici1.vts"));
+    EXPECT_EQ(items[22].fileName, QStringLiteral("TabSici2.vts"));
+}
+
+TEST(TableRecovery, RestoresAContractTableFromItsCopy)
+{
+    testsupport::TempProgramFolder tmp;
+    tmp.writeFile(QStringLiteral("TabSici2.vts"), "danneggiata");
+    tmp.writeFile(QStringLiteral("BackupTab/TabSici2.vts"), "copia sici");
+    testsupport::ScriptedPrompter prompter{Answer::Yes};
+    TableRecovery recovery(tmp.folder(), prompter);
+    EXPECT_TRUE(recovery.recover({22}));
+    EXPECT_EQ(tmp.readFile(QStringLiteral("TabSici2.vts")), QByteArray("copia sici"));
 }
 
 TEST(TableRecovery, RestoresOneTableFromItsCopy)
@@ -116,10 +130,17 @@ TEST(PreviousYearImport, MissingFolderNoAndContractTables)
     EXPECT_FALSE(importPreviousYear(table, QStringLiteral("Tab1"), QStringLiteral("x"), no));
     EXPECT_EQ(no.shown().size(), 1u);
 
-    testsupport::ScriptedPrompter sici{Answer::Yes};
-    EXPECT_FALSE(importPreviousYear(table, QStringLiteral("TabSici1"), QStringLiteral("x"), sici));
-    EXPECT_EQ(sici.shown()[0].text, QString());
-    EXPECT_EQ(sici.shown().size(), 1u);
+    // The contract tables take nothing from the previous year: they say so, and ask nothing.
+    for (const QString &tag : {QStringLiteral("TabSici1"), QStringLiteral("TabSici2")}) {
+        testsupport::ScriptedPrompter sici;
+        EXPECT_FALSE(importPreviousYear(table, tag, QStringLiteral("x"), sici));
+        ASSERT_EQ(sici.shown().size(), 1u);
+        EXPECT_EQ(sici.shown()[0].icon, base::Prompter::Icon::Information);
+        EXPECT_EQ(sici.shown()[0].text,
+                  QStringLiteral("Le tabelle SICI non riprendono alcun dato dall'archivio dell'anno precedente: "
+                                 "vanno compilate per l'anno in corso."));
+    }
+    EXPECT_EQ(table.CellNumber(30, 3), 99.0);
 }
 
 TEST(ContractCode, ChoicesAndWrites)

@@ -125,7 +125,6 @@ TEST(GeneralInfoRecord, LengthFailures)
         std::map<std::string, std::string> values;
     };
     const Case cases[] = {
-        {"TABCOMP of 18 characters", {{"TABCOMP", "SSSSSSSSSSSSSSSSSS"}}},
         {"negative count", {{"zDOMANDA7", "-1"}}},
     };
     for (const Case& c : cases) {
@@ -137,6 +136,22 @@ TEST(GeneralInfoRecord, LengthFailures)
         EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("Errore SI1")});
         EXPECT_TRUE(f.lines.all.isEmpty());
     }
+}
+
+TEST(GeneralInfoRecord, AShortTabcompIsWrittenAtItsFullLength)
+{
+    // A new return holds 18 positions until the general form is first saved.
+    Fixture f;
+    fillGeneral(f);
+    f.set({{"TABCOMP", "SSSSSSSSSSSSSSSSSS"}});
+    ASSERT_TRUE(WriteGeneralInfoRecord(f.ctx)) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QString r = f.lines.all.value(0);
+    ASSERT_EQ(r.size(), 4250);
+    EXPECT_EQ(field(r, 1319, 16), QString(16, QLatin1Char('S')));
+    EXPECT_EQ(field(r, 3008, 1), QStringLiteral("S"));
+    EXPECT_EQ(field(r, 3069, 3), QStringLiteral("SNN"));
+    EXPECT_EQ(field(r, 3587, 2), QStringLiteral("NN"));
+    EXPECT_EQ(field(r, 3673, 2), QStringLiteral("NN"));
 }
 
 TEST(GeneralInfoRecord, LongNotesAndAddressesAreCut)

@@ -42,6 +42,12 @@ TEST(FindingsDialog, ShowsOneFindingPerLineAndPrintsThem)
     printer.setOutputFileName(tmp.filePath(QStringLiteral("findings.pdf")));
     dialog.printTo(printer);
     EXPECT_GT(QFileInfo(tmp.filePath(QStringLiteral("findings.pdf"))).size(), 500);
+
+    // "Salva PDF" beside it keeps the same print as a document.
+    EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("btnSalvaPdf")), nullptr);
+    const QByteArray pdf = dialog.pdf();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_GT(pdf.size(), 500);
 }
 
 TEST(TransmitDialog, OpensWithBothChoicesAndTheFolder)

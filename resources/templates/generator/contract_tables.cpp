@@ -2,6 +2,9 @@
 // (code in column 2, answer kind in column 3, question in column 4, answer in column 5)
 // and two blocks of notes in column 4.
 
+#include <algorithm>
+#include <utility>
+
 #include "base/error.h"
 #include "staff_sheet.h"
 #include "table_builders.h"
@@ -25,6 +28,20 @@ const AnswerKind ANSWER_KINDS[] = {
     {"DATE", "dd/mm/yyyy", "data gg/mm/aaaa"},
     {"PERC", "0.00", "percentuale con due decimali"},
 };
+
+// About how many characters of the label font a wrapped line holds in the question
+// column and in the format column.
+constexpr int QUESTION_CHARS_PER_LINE = 92;
+constexpr int HINT_CHARS_PER_LINE = 17;
+
+/// The height in points of a row whose cells wrap these texts at these line lengths.
+double rowHeightFor(std::initializer_list<std::pair<QString, int>> texts)
+{
+    qsizetype lines = 1;
+    for (const auto &[text, perLine] : texts)
+        lines = std::max(lines, (text.size() + perLine - 1) / perLine);
+    return std::max(22.0, 13.0 * static_cast<double>(lines) + 4.0);
+}
 
 const AnswerKind *answerKind(const QString &tag)
 {
@@ -99,11 +116,15 @@ void buildContractTable(SheetBuilder &b, const TemplateSources &src, const QStri
             b.range(r, 5, r, 5).align(grid::HAlign::Center, grid::VAlign::Center);
             b.text(r, 6, QString::fromUtf8(k->hint), look::label());
             b.range(r, 6, r, 6).italic().wrap();
-            b.rowHeight(r, r, 22);
+            // Tall enough for every line the question or its format needs once wrapped.
+            b.rowHeight(r, r,
+                        rowHeightFor({{text, QUESTION_CHARS_PER_LINE},
+                                      {QString::fromUtf8(k->hint), HINT_CHARS_PER_LINE}}));
         }
         previous = r;
     }
-    b.columnWidth(1, 1, 4);
+    // Wide enough for the "ENTE:" label, which is right-aligned against the entity's name.
+    b.columnWidth(1, 1, 7);
     b.columnWidth(2, 2, 9);
     b.columnWidth(3, 3, 6);
     b.columnWidth(4, 4, 78);

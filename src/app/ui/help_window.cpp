@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/help_file.h"
@@ -23,28 +25,30 @@ HelpWindow::HelpWindow(base::Prompter& prompter, QWidget* parent)
 
     m_browser = new QTextBrowser(this);
     m_browser->setOpenExternalLinks(false);
-    m_browser->setOpenLinks(true);
+    // Links inside the file are followed here, so that "Indietro" knows where to return:
+    // the file is shown from memory and has no address of its own to go back to.
+    m_browser->setOpenLinks(false);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
 
     auto* contents = new QPushButton(QStringLiteral("Sommario"), this);
-    auto* back = new QPushButton(QStringLiteral("Indietro"), this);
-    auto* forward = new QPushButton(QStringLiteral("Avanti"), this);
+    m_back = new QPushButton(QStringLiteral("Indietro"), this);
+    m_back->setObjectName(QStringLiteral("btnIndietro"));
+    m_forward = new QPushButton(QStringLiteral("Avanti"), this);
+    m_forward->setObjectName(QStringLiteral("btnAvanti"));
     auto* close = new QPushButton(QStringLiteral("Chiudi"), this);
-    back->setEnabled(false);
-    forward->setEnabled(false);
     connect(contents, &QPushButton::clicked, this, [this] {
         m_browser->moveCursor(QTextCursor::Start);
         m_browser->ensureCursorVisible();
     });
-    connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
-    connect(forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
-    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
-    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+    connect(m_back, &QPushButton::clicked, this, [this] { step(m_backStack, m_forwardStack); });
+    connect(m_forward, &QPushButton::clicked, this, [this] { step(m_forwardStack, m_backStack); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    updateSteps();
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(contents);
-    bar->addWidget(back);
-    bar->addWidget(forward);
+    bar->addWidget(m_back);
+    bar->addWidget(m_forward);
     bar->addStretch();
     bar->addWidget(close);
 
@@ -63,7 +67,9 @@ bool HelpWindow::open(const QString& path)
         return false;
     }
     if (path != m_path) {
-        m_browser->clearHistory();
+        m_backStack.clear();
+        m_forwardStack.clear();
+        updateSteps();
         m_browser->setHtml(help.html());
         m_path = path;
         m_topics = help.topics();
@@ -73,8 +79,39 @@ bool HelpWindow::open(const QString& path)
     return true;
 }
 
+void HelpWindow::follow(const QUrl& link)
+{
+    if (link.fragment().isEmpty() || !(link.path().isEmpty() || link.scheme().isEmpty()))
+        return;
+    m_backStack.append(m_browser->verticalScrollBar()->value());
+    m_forwardStack.clear();
+    m_browser->scrollToAnchor(link.fragment());
+    updateSteps();
+}
+
+void HelpWindow::step(QList<int>& from, QList<int>& to)
+{
+    if (from.isEmpty())
+        return;
+    to.append(m_browser->verticalScrollBar()->value());
+    m_browser->verticalScrollBar()->setValue(from.takeLast());
+    updateSteps();
+}
+
+void HelpWindow::updateSteps()
+{
+    m_back->setEnabled(!m_backStack.isEmpty());
+    m_forward->setEnabled(!m_forwardStack.isEmpty());
+}
+
 void HelpWindow::present()
 {
+    if (!m_placed && parentWidget()) {
+        // The first time it comes up centred over the program's window.
+        m_placed = true;
+        const QRect over = parentWidget()->window()->frameGeometry();
+        move(over.center() - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();

@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
-class QTextBrowser;
 class QLabel;
+class QPushButton;
+class QTextBrowser;
+class QUrl;
 
 namespace base {
 class Prompter;
@@ -31,11 +33,21 @@ public:
 private:
     bool open(const QString& path);
     void present();
+    /// A link followed inside the file: the place left is kept for "Indietro".
+    void follow(const QUrl& link);
+    /// "Indietro" and "Avanti": back to the place left, or on to the one come back from.
+    void step(QList<int>& from, QList<int>& to);
+    void updateSteps();
 
     base::Prompter& m_prompter;
     QTextBrowser* m_browser;
+    QPushButton* m_back;
+    QPushButton* m_forward;
     QString m_path;
     QList<int> m_topics;
+    QList<int> m_backStack;    // scroll positions to go back to
+    QList<int> m_forwardStack; // and to go forward to again
+    bool m_placed = false;     // centred over the program once
 };
 
 } // namespace app::ui

@@ -1,6 +1,7 @@
 #include "app/ui/index_panel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +99,7 @@ IndexPanel::IndexPanel(QWidget* parent)
         m_nodes << item;
     }
     m_tree->expandAll();
+    m_tree->installEventFilter(this);
 
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { emit nodeActivated(item->data(0, NODE_INDEX_ROLE).toInt()); });
@@ -130,6 +132,20 @@ void IndexPanel::selectNode(int nodeIndex)
     if (nodeIndex < 0 || nodeIndex >= m_nodes.size())
         return;
     m_tree->setCurrentItem(m_nodes[nodeIndex]);
+}
+
+bool IndexPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            // The keyboard opens the highlighted node as a double click does.
+            emit nodeActivated(selectedNode());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int IndexPanel::selectedNode() const

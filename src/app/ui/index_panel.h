@@ -31,9 +31,13 @@ public:
     int selectedNode() const;
 
 signals:
-    /// A node was double-clicked or the title-bar button pressed; -1 when none is selected.
+    /// A node was double-clicked, Enter or Space pressed on it, or the title-bar button
+    /// pressed; -1 when none is selected.
     void nodeActivated(int nodeIndex);
     void selectionChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateImages();

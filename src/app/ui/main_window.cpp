@@ -29,6 +29,7 @@
 #include "app/ui/index_panel.h"
 #include "app/ui/information_panel.h"
 #include "app/ui/work_area.h"
+#include "base/ui/stacked_caption.h"
 #include "base/italian.h"
 
 namespace app::ui {
@@ -122,8 +123,9 @@ QAction* MainWindow::addTool(const QString& name, const QString& caption, int ic
 {
     QAction* action = m_toolBar->addAction(artwork::toolIcon(static_cast<artwork::ToolIcon>(icon)), caption);
     action->setObjectName(name);
-    // The caption exactly as given: the button text would otherwise lose a trailing "...".
-    action->setIconText(caption);
+    // The caption exactly as given (the button text would otherwise lose a trailing
+    // "..."), on two lines when it is long.
+    action->setIconText(base::ui::stackedCaption(caption));
     action->setToolTip(hint.isEmpty() ? caption : hint);
     if (QWidget* button = m_toolBar->widgetForAction(action))
         button->setObjectName(name);
@@ -138,6 +140,11 @@ void MainWindow::buildToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(32, 32));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Captions a little smaller than the window's text: with the long ones on two lines,
+    // every command fits a 1024 pixel screen with room for more.
+    QFont captions = m_toolBar->font();
+    captions.setPointSizeF(captions.pointSizeF() * 0.85);
+    m_toolBar->setFont(captions);
 
     m_recoveryTool = addTool(QStringLiteral("btnRipristinaTabelle"), QStringLiteral("Ripristina Tabelle Corrotte"),
                              static_cast<int>(Icon::Recovery));

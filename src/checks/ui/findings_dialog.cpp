@@ -1,12 +1,16 @@
 #include "checks/ui/findings_dialog.h"
 
+#include <QBuffer>
 #include <QHBoxLayout>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include "base/ui/pdf_file_dialog.h"
 
 namespace checks::ui {
 
@@ -30,11 +34,16 @@ FindingsDialog::FindingsDialog(QWidget* parent)
     print->setObjectName(QStringLiteral("btnStampa"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(print, &QPushButton::clicked, this, &FindingsDialog::print);
+    auto* savePdf = new QPushButton(QStringLiteral("Salva PDF"), this);
+    savePdf->setObjectName(QStringLiteral("btnSalvaPdf"));
+    connect(savePdf, &QPushButton::clicked, this,
+            [this] { base::ui::savePdfAs(this, pdf(), QStringLiteral("Segnalazioni")); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(print);
+    buttons->addWidget(savePdf);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
     layout->addLayout(buttons);
@@ -52,12 +61,26 @@ QStringList FindingsDialog::lines() const
     return m_text->toPlainText().split(QLatin1Char('\n'));
 }
 
-void FindingsDialog::printTo(QPrinter& printer) const
+void FindingsDialog::printTo(QPagedPaintDevice& device) const
 {
     QTextDocument document;
     document.setDefaultFont(m_text->font());
     document.setPlainText(m_text->toPlainText());
-    document.print(&printer);
+    document.print(&device);
+}
+
+QByteArray FindingsDialog::pdf() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle(windowTitle());
+        writer.setCreator(QStringLiteral("Conto Annuale"));
+        printTo(writer);
+    }
+    return buffer.data();
 }
 
 void FindingsDialog::print()

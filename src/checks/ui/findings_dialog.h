@@ -3,13 +3,13 @@
 #include <QDialog>
 #include <QStringList>
 
+class QPagedPaintDevice;
 class QPlainTextEdit;
-class QPrinter;
 
 namespace checks::ui {
 
-/// "Squadrature e/o incongruenze riscontrate": the findings, one per line, with "OK" and
-/// "Stampa".
+/// "Squadrature e/o incongruenze riscontrate": the findings, one per line, with "OK",
+/// "Stampa" and "Salva PDF".
 class FindingsDialog : public QDialog
 {
     Q_OBJECT
@@ -20,8 +20,10 @@ public:
     void showFindings(const QStringList& lines);
     QStringList lines() const;
 
-    /// Prints every line as one line of plain text, in order.
-    void printTo(QPrinter& printer) const;
+    /// Prints every line as one line of plain text, in order, on a printer or a PDF writer.
+    void printTo(QPagedPaintDevice& device) const;
+    /// The print as a PDF document, made in memory.
+    QByteArray pdf() const;
 
 private:
     void print();

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include "forms/form_values.h"
@@ -88,6 +89,15 @@ void CoCoCoFormWidget::load()
 {
     scrollToTop(0);
     m_logic.open();
+    showValues();
+    // Its notices come once the form is on screen, never over the previous window.
+    m_openingPending = true;
+    if (isVisible())
+        QTimer::singleShot(0, this, &CoCoCoFormWidget::afterShown);
+}
+
+void CoCoCoFormWidget::showValues()
+{
     for (int b = 1; b <= CoCoCoFormLogic::COUNT; ++b) {
         NumberBox* box = m_boxes[std::size_t(b - 1)];
         box->setValue(double(m_logic.value(b)));
@@ -95,6 +105,22 @@ void CoCoCoFormWidget::load()
     }
     showWarnings();
     refreshSaveButton();
+}
+
+void CoCoCoFormWidget::showEvent(QShowEvent* event)
+{
+    FormWidget::showEvent(event);
+    if (m_openingPending)
+        QTimer::singleShot(0, this, &CoCoCoFormWidget::afterShown);
+}
+
+void CoCoCoFormWidget::afterShown()
+{
+    if (!m_openingPending || !isVisible())
+        return;
+    m_openingPending = false;
+    if (m_logic.opened())
+        showValues();
 }
 
 bool CoCoCoFormWidget::save()

@@ -27,9 +27,14 @@ public:
 
 protected:
     void tick() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void edited(int box, double value);
+    /// The values of the logic into the boxes.
+    void showValues();
+    /// What the logic has to say once the form is on screen.
+    void afterShown();
     void showWarnings();
     void print();
     void closeForm();
@@ -38,6 +43,7 @@ private:
     CoCoCoFormLogic m_logic;
     std::array<NumberBox*, CoCoCoFormLogic::COUNT> m_boxes{};
     std::array<QLabel*, CoCoCoFormLogic::WARNING_COUNT> m_warnings{};
+    bool m_openingPending = false; // loaded, and its notices not yet shown
 };
 
 } // namespace forms::ui

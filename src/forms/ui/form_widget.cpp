@@ -123,6 +123,11 @@ QLabel* FormWidget::warningLabel(const QString& name, const QString& text, QWidg
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, palette::warning());
     label->setPalette(p);
+    // A warning that comes and goes keeps its room, so the rows below never move under
+    // the pointer when an answer makes it appear.
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
     return label;
 }
 

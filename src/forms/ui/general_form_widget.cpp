@@ -1,5 +1,7 @@
 #include "forms/ui/general_form_widget.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -394,11 +396,16 @@ void GeneralFormWidget::notesChanged()
     if (m_showing)
         return;
     QString text = m_notes->toPlainText();
-    if (text.size() > GeneralFormLogic::NOTES_MAX_LENGTH) {
-        text.truncate(GeneralFormLogic::NOTES_MAX_LENGTH);
+    const QString shown = text.toUpper().left(GeneralFormLogic::NOTES_MAX_LENGTH);
+    if (shown != text) {
+        // The notes show in upper case as they are typed, like the other texts.
+        const int position = std::min(m_notes->textCursor().position(), static_cast<int>(shown.size()));
+        text = shown;
         m_showing = true;
         m_notes->setPlainText(text);
-        m_notes->moveCursor(QTextCursor::End);
+        QTextCursor cursor = m_notes->textCursor();
+        cursor.setPosition(position);
+        m_notes->setTextCursor(cursor);
         m_showing = false;
     }
     m_logic.setText(QStringLiteral("SUGG"), text);

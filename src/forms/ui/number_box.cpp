@@ -60,7 +60,16 @@ void NumberBox::typed(const QString& text)
     digits.remove(QLatin1Char('.'));
     if (digits.endsWith(QLatin1Char(',')))
         digits.chop(1);
-    const double value = digits.isEmpty() ? 0.0 : base::parseItalianNumber(digits).value_or(m_value);
+    double value = digits.isEmpty() ? 0.0 : base::parseItalianNumber(digits).value_or(m_value);
+    if (m_maximum > 0 && value > m_maximum) {
+        // Brought back to the maximum at once, so that no value above it is ever held,
+        // not even for a save made before the box is left.
+        value = m_maximum;
+        m_value = value;
+        setText(plainText());
+        emit valueEdited(m_value);
+        return;
+    }
     if (value == m_value)
         return;
     m_value = value;

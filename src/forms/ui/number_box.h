@@ -6,8 +6,8 @@ namespace forms::ui {
 
 /// A number box of the forms: not negative, with a fixed number of decimals, shown with
 /// thousands dots and a decimal comma ("1.234,50") while it does not have the focus and
-/// as plain digits while it is edited. At most `maxChars` characters can be typed; on
-/// leaving, a value above the maximum is brought back to the maximum.
+/// as plain digits while it is edited. At most `maxChars` characters can be typed; a
+/// value above the maximum is brought back to the maximum as soon as it is typed.
 class NumberBox : public FormLineEdit
 {
     Q_OBJECT

@@ -66,6 +66,11 @@ QWidget* Si1aFormWidget::buildPage(const Si1aPage& page)
         const int first = row;
         m_editors->addRow(field, grid, row, content);
         if (field.key == u"x1DecretoLegge") {
+            // The choice shown only after "SI" keeps its room as well.
+            QWidget* choice = m_editors->radio(field.key);
+            QSizePolicy policy = choice->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            choice->setSizePolicy(policy);
             m_directorWarning = warningLabel(QStringLiteral("Warning1"),
                                          QStringLiteral("Con \"Si\" alla domanda 9. valorizare almeno un'opzione"), content);
             grid->addWidget(m_directorWarning, row++, 0, 1, 3);

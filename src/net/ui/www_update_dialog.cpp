@@ -87,7 +87,10 @@ void WwwUpdateDialog::run(QWidget* parent, base::Prompter& prompter, const store
 
 void WwwUpdateDialog::startUpdate()
 {
-    // The button comes back when the update ends, so that a failed one can be tried again.
+    // The button comes back when the update ends, so that a failed one can be tried again;
+    // a new try starts under the dialog's own caption, not the outcome of the last one.
+    setWindowTitle(texts::updateCaption());
+    m_progress->setValue(0);
     m_start->setEnabled(false);
     m_update.start();
 }

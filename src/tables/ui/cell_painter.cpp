@@ -1,5 +1,6 @@
 #include "tables/ui/cell_painter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -61,13 +62,21 @@ Qt::Alignment alignmentFor(const grid::Style &style, const grid::CellValue &valu
 
 } // namespace
 
+QString fittedNumber(const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const int hash = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
+    return QString(std::max(1, width / hash), QLatin1Char('#'));
+}
+
 CellPainter::CellPainter(const grid::Workbook &wb, const SheetGeometry &geometry)
     : m_wb(wb)
     , m_geometry(geometry)
 {
 }
 
-const QFont &CellPainter::fontFor(int styleIndex, const grid::Style &style)
+const QFont &CellPainter::fontFor(int styleIndex, const grid::Style &style) const
 {
     auto it = m_fonts.find(styleIndex);
     if (it != m_fonts.end())
@@ -97,27 +106,82 @@ QRect CellPainter::cellRect(int row, int col, QPoint origin) const
                  QPoint(m_geometry.x(c2 + 1) - 1, m_geometry.y(r2 + 1) - 1) + origin);
 }
 
-bool CellPainter::runsOn(int row, int col) const
+CellPainter::RunOn CellPainter::runOn(int row, int col) const
 {
     const grid::Cell *cell = m_wb.cell(row, col);
     if (!cell || cell->value.kind != grid::CellValue::Kind::Text)
-        return false;
+        return RunOn::None;
     const grid::Style &style = m_wb.CellStyle(row, col);
-    return !style.wrap && (style.hAlign == grid::HAlign::General || style.hAlign == grid::HAlign::Left) &&
-           !m_wb.mergedRangeAt(row, col);
+    if (style.wrap || m_wb.mergedRangeAt(row, col))
+        return RunOn::None;
+    switch (style.hAlign) {
+    case grid::HAlign::General:
+    case grid::HAlign::Left:
+        return RunOn::Right;
+    case grid::HAlign::Right:
+        return RunOn::Left;
+    case grid::HAlign::Center:
+        return RunOn::Both;
+    default:
+        return RunOn::None;
+    }
+}
+
+bool CellPainter::isFree(int row, int col) const
+{
+    const grid::Cell *cell = m_wb.cell(row, col);
+    return (!cell || cell->value.isEmpty()) && !m_wb.mergedRangeAt(row, col);
 }
 
 int CellPainter::overflowEnd(int row, int col, int limit) const
 {
     int end = col;
-    while (end < limit) {
-        const int next = end + 1;
-        const grid::Cell *cell = m_wb.cell(row, next);
-        if ((cell && !cell->value.isEmpty()) || m_wb.mergedRangeAt(row, next))
-            break;
-        end = next;
-    }
+    while (end < limit && isFree(row, end + 1))
+        ++end;
     return end;
+}
+
+int CellPainter::overflowStart(int row, int col, int limit) const
+{
+    int start = col;
+    while (start > limit && isFree(row, start - 1))
+        --start;
+    return start;
+}
+
+QRect CellPainter::textRectFor(int row, int col, const QRect &cellRect, QPoint origin) const
+{
+    const RunOn side = runOn(row, col);
+    if (side == RunOn::None)
+        return cellRect;
+    const grid::Cell *cell = m_wb.cell(row, col);
+    const grid::Style &style = m_wb.CellStyle(row, col);
+    const int needed =
+        QFontMetrics(fontFor(cell->style, style)).horizontalAdvance(m_wb.CellFormattedText(row, col)) +
+        2 * padding();
+    if (needed <= cellRect.width())
+        return cellRect;
+    QRect rect = cellRect;
+    if (side == RunOn::Right) {
+        rect.setRight(m_geometry.x(overflowEnd(row, col, m_geometry.cols()) + 1) - 1 + origin.x());
+        return rect;
+    }
+    if (side == RunOn::Left) {
+        rect.setLeft(m_geometry.x(overflowStart(row, col, 1)) + origin.x());
+        return rect;
+    }
+    // Centred text spreads evenly over the free cells on both sides, as far as it needs.
+    const int spare = (needed - cellRect.width() + 1) / 2;
+    const int left = std::max(m_geometry.x(overflowStart(row, col, 1)) + origin.x(), cellRect.left() - spare);
+    const int right = std::min(m_geometry.x(overflowEnd(row, col, m_geometry.cols()) + 1) - 1 + origin.x(),
+                               cellRect.right() + spare);
+    const int reach = std::min(cellRect.left() - left, right - cellRect.right());
+    return cellRect.adjusted(-reach, 0, reach, 0);
+}
+
+int CellPainter::padding() const
+{
+    return std::max(2, static_cast<int>(2 * m_geometry.zoom()));
 }
 
 void CellPainter::drawBorder(QPainter &painter, const grid::Border &border, QPoint from, QPoint to)
@@ -163,17 +227,22 @@ void CellPainter::paintText(QPainter &painter, int row, int col, const QRect &ce
     const grid::Style &style = m_wb.CellStyle(row, col);
     painter.setFont(fontFor(cell->style, style));
     painter.setPen(style.textColor ? rgb(*style.textColor) : QColor(Qt::black));
-    const int pad = std::max(2, static_cast<int>(2 * m_geometry.zoom()));
+    const int pad = padding();
     Qt::Alignment alignment = alignmentFor(style, cell->value);
     int flags = static_cast<int>(alignment);
     if (style.wrap)
         flags |= Qt::TextWordWrap;
     const QRect inner = textRect.adjusted(pad, 0, -pad, 0);
+    const bool number = cell->value.kind != grid::CellValue::Kind::Text;
+    // A text that needs more room than it has shows its beginning, never only its end.
+    if (!number && !style.wrap && painter.fontMetrics().horizontalAdvance(text) > inner.width())
+        flags = (flags & ~static_cast<int>(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
+    // Numbers never run on and are never cut: one too wide for its cell shows as a row of
+    // '#', so that no digit the cell holds is ever hidden behind a misleading rest.
+    const QString shown = number ? fittedNumber(text, painter.fontMetrics(), inner.width()) : text;
     painter.save();
-    // Numbers never run on: they stay inside their cell as the grid shows them.
-    painter.setClipRect(cell->value.kind == grid::CellValue::Kind::Text ? textRect : cellRect,
-                        Qt::IntersectClip);
-    painter.drawText(inner, flags, text);
+    painter.setClipRect(number ? cellRect : textRect, Qt::IntersectClip);
+    painter.drawText(inner, flags, shown);
     painter.restore();
 }
 
@@ -231,29 +300,25 @@ void CellPainter::paint(QPainter &painter, int r1, int r2, int c1, int c2, QPoin
     for (int r = r1; r <= r2; ++r) {
         if (m_geometry.height(r) == 0)
             continue;
-        // Text that starts left of the painted columns may run on into them.
+        // Text that starts outside the painted columns may run on into them: the nearest
+        // filled cell on either side is painted too, and the clip keeps what shows.
         int first = c1;
-        const grid::Cell *firstCell = m_wb.cell(r, first);
-        if (first > 1 && (!firstCell || firstCell->value.isEmpty()) && !insideMerged(r, first)) {
-            for (int c = first - 1; c >= 1; --c) {
-                const grid::Cell *cell = m_wb.cell(r, c);
-                if ((cell && !cell->value.isEmpty()) || m_wb.mergedRangeAt(r, c)) {
-                    if (runsOn(r, c) && overflowEnd(r, c, c2) >= c1)
-                        first = c;
-                    break;
-                }
-            }
+        if (first > 1 && isFree(r, first)) {
+            first = overflowStart(r, first, 1);
+            if (first > 1)
+                --first;
         }
-        for (int c = first; c <= c2; ++c) {
+        int last = c2;
+        if (last < lastCol && isFree(r, last)) {
+            last = overflowEnd(r, last, lastCol);
+            if (last < lastCol)
+                ++last;
+        }
+        for (int c = first; c <= last; ++c) {
             if (m_geometry.width(c) == 0 || insideMerged(r, c))
                 continue;
             const QRect rect = cellRect(r, c, origin);
-            QRect textRect = rect;
-            if (runsOn(r, c)) {
-                const int end = overflowEnd(r, c, lastCol);
-                textRect.setRight(m_geometry.x(end + 1) - 1 + origin.x());
-            }
-            paintText(painter, r, c, rect, textRect);
+            paintText(painter, r, c, rect, textRectFor(r, c, rect, origin));
         }
     }
     for (const grid::CellRange &m : merged) {

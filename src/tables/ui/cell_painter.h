@@ -5,8 +5,10 @@
 
 #include "tables/ui/sheet_geometry.h"
 
+class QFontMetrics;
 class QPainter;
 class QRect;
+class QString;
 
 namespace grid {
 class Workbook;
@@ -15,6 +17,10 @@ struct Border;
 } // namespace grid
 
 namespace tables::ui {
+
+/// The text a number shows in a cell `width` pixels wide: itself when it fits, else a row
+/// of '#' filling the cell.
+QString fittedNumber(const QString &text, const QFontMetrics &metrics, int width);
 
 /// Paints cells of a workbook as the grid shows them and as they print: fills, the
 /// values through their number formats, fonts, alignment, wrapping, borders, merged
@@ -34,20 +40,28 @@ public:
     QRect cellRect(int row, int col, QPoint origin) const;
 
 private:
-    struct TextJob;
-
-    const QFont &fontFor(int styleIndex, const grid::Style &style);
+    const QFont &fontFor(int styleIndex, const grid::Style &style) const;
     void paintBorders(QPainter &painter, const QRect &rect, const grid::Style &style) const;
     static void drawBorder(QPainter &painter, const grid::Border &border, QPoint from, QPoint to);
     void paintText(QPainter &painter, int row, int col, const QRect &cellRect, const QRect &textRect);
-    /// How far to the right the text of (row, col) may run on over empty cells (its last
-    /// column), limited to `limit`.
+    /// Which way a cell's text may run on over empty neighbours: away from the side its
+    /// alignment points to (centred text both ways); wrapped, merged and number cells never.
+    enum class RunOn { None, Right, Left, Both };
+    RunOn runOn(int row, int col) const;
+    /// The cell is empty and not part of a merged range: text may run on over it.
+    bool isFree(int row, int col) const;
+    /// The last free column right of (row, col), limited to `limit`.
     int overflowEnd(int row, int col, int limit) const;
-    bool runsOn(int row, int col) const;
+    /// The first free column left of (row, col), limited to `limit`.
+    int overflowStart(int row, int col, int limit) const;
+    /// Where the text of (row, col) is drawn: its cell, widened over free neighbours
+    /// when the text needs more room.
+    QRect textRectFor(int row, int col, const QRect &cellRect, QPoint origin) const;
+    int padding() const;
 
     const grid::Workbook &m_wb;
     const SheetGeometry &m_geometry;
-    QHash<int, QFont> m_fonts;
+    mutable QHash<int, QFont> m_fonts; // by style index, at the geometry's zoom
 };
 
 } // namespace tables::ui

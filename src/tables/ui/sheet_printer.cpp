@@ -1,8 +1,10 @@
 #include "tables/ui/sheet_printer.h"
 
+#include <QBuffer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
 
@@ -94,6 +96,25 @@ std::vector<SheetPrinter::Page> SheetPrinter::pages(const QSizeF &printablePoint
             result.push_back({r1, r2, c1, c2});
     }
     return result;
+}
+
+QByteArray SheetPrinter::pdf(const QString &title) const
+{
+    const grid::PrintSetup &p = m_wb.Print();
+    const QPageLayout layout(
+        QPageSize(QPageSize::A4), p.PrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(p.PrintLeftMargin, p.PrintTopMargin, p.PrintRightMargin, p.PrintBottomMargin),
+        QPageLayout::Inch);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(layout);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Conto Annuale"));
+        paintPages(writer, layout.paintRect(QPageLayout::Point).size());
+    }
+    return buffer.data();
 }
 
 void SheetPrinter::print(QPrinter &printer) const

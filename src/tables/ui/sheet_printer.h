@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QSizeF>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     void setUpPrinter(QPrinter &printer) const;
     /// Prints every page on a printer set up with setUpPrinter().
     void print(QPrinter &printer) const;
+    /// The same pages as a PDF document on A4 paper with the print setup's orientation and
+    /// margins, made in memory.
+    QByteArray pdf(const QString &title) const;
 
     /// The pages for a printable size in points, and the scale used.
     std::vector<Page> pages(const QSizeF &printablePoints, double *scale = nullptr) const;

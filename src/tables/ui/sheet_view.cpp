@@ -101,11 +101,46 @@ void SheetView::relayout()
     // rows and the column headings, the row labels.
     m_frozenRows = v.FixedRows > 0 ? std::clamp(v.FixedRow + v.FixedRows - 1, 0, wb.MaxRow()) : 0;
     m_frozenCols = v.FixedCols > 0 ? std::clamp(v.FixedCol + v.FixedCols - 1, 0, wb.MaxCol()) : 0;
+    measureTable();
     setHorizontalScrollBarPolicy(v.ShowHScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(v.ShowVScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     updateScrollBars();
     placeEditor();
     viewport()->update();
+}
+
+void SheetView::measureTable()
+{
+    const grid::Workbook &wb = m_model->workbook();
+    m_lastRow = 1;
+    m_lastCol = 1;
+    m_bodyTop = m_bodyLeft = m_bodyBottom = m_bodyRight = 0;
+    const auto ruled = [](const grid::Style &style) {
+        return style.left.line != grid::LineStyle::None || style.right.line != grid::LineStyle::None ||
+               style.top.line != grid::LineStyle::None || style.bottom.line != grid::LineStyle::None;
+    };
+    for (int r = 1; r <= wb.MaxRow(); ++r) {
+        for (int c = 1; c <= wb.MaxCol(); ++c) {
+            const grid::Cell *cell = wb.cell(r, c);
+            const grid::Style &style = wb.CellStyle(r, c);
+            const bool borders = ruled(style);
+            // A cell open for typing belongs to the table even while empty.
+            if ((cell && !cell->value.isEmpty()) || borders || style.fillColor || !wb.CellLocked(r, c)) {
+                m_lastRow = std::max(m_lastRow, r);
+                m_lastCol = std::max(m_lastCol, c);
+            }
+            if (borders) {
+                m_bodyTop = m_bodyTop == 0 ? r : std::min(m_bodyTop, r);
+                m_bodyLeft = m_bodyLeft == 0 ? c : std::min(m_bodyLeft, c);
+                m_bodyBottom = std::max(m_bodyBottom, r);
+                m_bodyRight = std::max(m_bodyRight, c);
+            }
+        }
+    }
+    if (const std::optional<grid::CellRange> merged = wb.mergedRangeAt(m_lastRow, m_lastCol)) {
+        m_lastRow = merged->row1;
+        m_lastCol = merged->col1;
+    }
 }
 
 void SheetView::updateScrollBars()

@@ -48,7 +48,9 @@ public:
     /// was refused.
     bool beginEdit(const std::optional<QString> &initial = std::nullopt);
     /// Ends the edit in progress keeping the value (its end-of-edit handling runs).
-    void commitEdit();
+    /// Returns false when the end-of-edit handling refused the entry: the active cell then
+    /// stays where it is.
+    bool commitEdit();
     /// Ends the edit in progress dropping the value.
     void cancelEdit();
     QLineEdit *editor() const { return m_editor; }
@@ -69,7 +71,8 @@ signals:
     /// `typed` is the key that started the edit ("" for F2, a double click, Backspace or
     /// Delete).
     void startEdit(int row, int col, const QString &typed, bool *cancel);
-    void endEdit(int row, int col, QString *entry, bool *cancel);
+    /// `refused` says the entry was refused (a message was shown): the cursor stays.
+    void endEdit(int row, int col, QString *entry, bool *cancel, bool *refused);
     void clicked(int row, int col);
     void rightClicked(int row, int col);
     void selectionChanged();
@@ -96,6 +99,8 @@ private:
     };
 
     void relayout();
+    /// Finds the table's extent (m_lastRow, m_lastCol) and its ruled body (m_body).
+    void measureTable();
     void applyPendingScroll();
     void updateScrollBars();
     std::vector<Pane> panes() const;
@@ -119,6 +124,12 @@ private:
     SheetGeometry m_geometry;
     int m_frozenRows = 0;
     int m_frozenCols = 0;
+    // The last row and column holding anything (a value, a fill, a border, a cell open
+    // for typing): the keys that jump stop there, not in the empty area beyond.
+    int m_lastRow = 1;
+    int m_lastCol = 1;
+    // The cells with borders, where the line under the frozen part is drawn.
+    int m_bodyTop = 0, m_bodyLeft = 0, m_bodyBottom = 0, m_bodyRight = 0;
     QLineEdit *m_editor = nullptr;
     bool m_editing = false;
     bool m_typing = false; // the edit started by typing: arrows end it
@@ -128,6 +139,8 @@ private:
     std::optional<SheetCell> m_pressCell;
     std::optional<SheetCell> m_pendingScroll;
     bool m_dragged = false;
+    // An edit ended by a click elsewhere was refused: that click leaves the cursor on it.
+    bool m_keepCursor = false;
 };
 
 } // namespace tables::ui

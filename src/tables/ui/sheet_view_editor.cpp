@@ -65,20 +65,28 @@ void SheetView::placeEditor()
     m_editor->setGeometry(rect);
 }
 
-void SheetView::commitEdit()
+bool SheetView::commitEdit()
 {
     if (!m_editing)
-        return;
+        return true;
     m_editing = false;
     QString entry = m_editor->text();
     const SheetCell cell = m_editCell;
     m_editor->hide();
     setFocus(Qt::OtherFocusReason);
     bool cancel = false;
-    emit endEdit(cell.row, cell.col, &entry, &cancel);
+    bool refused = false;
+    emit endEdit(cell.row, cell.col, &entry, &cancel, &refused);
     if (!cancel && m_model)
         m_model->setData(m_model->index(cell.row - 1, cell.col - 1), entry);
+    if (refused && m_model) {
+        // The clerk corrects the refused entry where it was typed.
+        m_model->workbook().MoveActiveCell(cell.row, cell.col);
+        m_anchor = cell;
+        scrollToCell(cell.row, cell.col);
+    }
     viewport()->update();
+    return !refused;
 }
 
 void SheetView::cancelEdit()
@@ -105,7 +113,8 @@ void SheetView::clearActiveCell()
     if (cancel || !m_model)
         return;
     QString entry;
-    emit endEdit(cell.row, cell.col, &entry, &cancel);
+    bool refused = false;
+    emit endEdit(cell.row, cell.col, &entry, &cancel, &refused);
     if (!cancel && m_model)
         m_model->setData(index, entry);
 }
@@ -116,31 +125,31 @@ bool SheetView::editorKey(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        commitEdit();
-        moveBy(shift ? -1 : 1, 0);
+        if (commitEdit())
+            moveBy(shift ? -1 : 1, 0);
         return true;
     case Qt::Key_Tab:
-        commitEdit();
-        moveBy(0, 1);
+        if (commitEdit())
+            moveBy(0, 1);
         return true;
     case Qt::Key_Backtab:
-        commitEdit();
-        moveBy(0, -1);
+        if (commitEdit())
+            moveBy(0, -1);
         return true;
     case Qt::Key_Escape:
         cancelEdit();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        commitEdit();
-        moveBy(event->key() == Qt::Key_Up ? -1 : 1, 0);
+        if (commitEdit())
+            moveBy(event->key() == Qt::Key_Up ? -1 : 1, 0);
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
         if (!m_typing)
             return false;
-        commitEdit();
-        moveBy(0, event->key() == Qt::Key_Left ? -1 : 1);
+        if (commitEdit())
+            moveBy(0, event->key() == Qt::Key_Left ? -1 : 1);
         return true;
     default:
         return false;
@@ -157,7 +166,7 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
             // Another window coming up (a message, a menu) keeps the edit open; the user
             // going elsewhere in this window ends it.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                commitEdit();
+                m_keepCursor = !commitEdit() && reason == Qt::MouseFocusReason;
         }
     }
     return QAbstractScrollArea::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "grid/workbook.h"
 #include "tables/ui/sheet_model.h"
@@ -25,8 +26,8 @@ void SheetView::moveTo(int row, int col)
 {
     if (!m_model)
         return;
-    if (m_editing)
-        commitEdit();
+    if (m_editing && !commitEdit())
+        return;
     grid::Workbook &wb = m_model->workbook();
     row = std::clamp(row, 1, wb.MaxRow());
     col = std::clamp(col, 1, wb.MaxCol());
@@ -88,8 +89,8 @@ void SheetView::moveBy(int dRows, int dCols, bool extend)
         moveTo(row, col);
         return;
     }
-    if (m_editing)
-        commitEdit();
+    if (m_editing && !commitEdit())
+        return;
     m_model->workbook().SelectRange(std::min(m_anchor.row, row), std::min(m_anchor.col, col),
                                     std::max(m_anchor.row, row), std::max(m_anchor.col, col));
     scrollToCell(row, col);
@@ -97,6 +98,7 @@ void SheetView::moveBy(int dRows, int dCols, bool extend)
 
 void SheetView::keyPressEvent(QKeyEvent *event)
 {
+    m_keepCursor = false;
     if (m_editing) {
         // Keys that reach the grid while a cell is being edited belong to the edit; the
         // ones the editor leaves (a lone Shift) come back here and end.
@@ -140,9 +142,12 @@ void SheetView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         moveBy(shift ? -1 : 1, 0);
         return;
-    case Qt::Key_PageDown:
-        moveBy(visibleScrollRows(), 0, shift);
+    case Qt::Key_PageDown: {
+        // Down a page, but not past the table's last row into the empty area beyond.
+        const int row = active().row;
+        moveBy(std::max(0, std::min(visibleScrollRows(), m_lastRow - row)), 0, shift);
         return;
+    }
     case Qt::Key_PageUp:
         moveBy(-visibleScrollRows(), 0, shift);
         return;
@@ -150,10 +155,11 @@ void SheetView::keyPressEvent(QKeyEvent *event)
         moveTo(ctrl ? 1 : active().row, 1);
         return;
     case Qt::Key_End:
+        // The table's last column (and with Ctrl its last row), not the sheet's.
         if (ctrl)
-            moveTo(wb.MaxRow(), wb.MaxCol());
+            moveTo(std::min(m_lastRow, wb.MaxRow()), std::min(m_lastCol, wb.MaxCol()));
         else
-            moveTo(active().row, wb.MaxCol());
+            moveTo(active().row, std::max(active().col, std::min(m_lastCol, wb.MaxCol())));
         return;
     case Qt::Key_F2:
         beginEdit();
@@ -181,10 +187,13 @@ void SheetView::keyPressEvent(QKeyEvent *event)
 void SheetView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (m_editing)
-        commitEdit();
     m_pressCell.reset();
     m_dragged = false;
+    // The click that ended a refused entry (the editor lost the focus to it first) does
+    // not move the cursor away from the cell to correct.
+    const bool keep = std::exchange(m_keepCursor, false);
+    if (keep || (m_editing && !commitEdit()))
+        return;
     const std::optional<SheetCell> cell = cellAt(event->position().toPoint());
     if (!cell || !m_model)
         return;

@@ -41,14 +41,23 @@ void SheetView::paintEvent(QPaintEvent * /*event*/)
     }
     const int hw = headerWidth();
     const int hh = headerHeight();
+    // The lines under and beside the frozen part run only along the ruled body of the
+    // table, never through the titles above it or the notes below it.
     painter.setPen(FROZEN_LINE);
-    if (m_frozenRows > 0) {
+    if (m_frozenRows > 0 && m_bodyTop > 0 && m_bodyTop <= m_frozenRows) {
         const int y = hh + m_geometry.y(m_frozenRows + 1) - 1;
-        painter.drawLine(hw, y, std::min(viewport()->width(), hw + m_geometry.totalWidth()), y);
+        const int left = originFor(m_frozenRows, m_bodyLeft).x() + m_geometry.x(m_bodyLeft);
+        const int right = originFor(m_frozenRows, m_bodyRight).x() + m_geometry.x(m_bodyRight + 1) - 1;
+        painter.drawLine(std::max(hw, left), y, std::min(viewport()->width(), right), y);
     }
-    if (m_frozenCols > 0) {
+    if (m_frozenCols > 0 && m_bodyLeft > 0 && m_bodyLeft <= m_frozenCols) {
         const int x = hw + m_geometry.x(m_frozenCols + 1) - 1;
-        painter.drawLine(x, hh, x, std::min(viewport()->height(), hh + m_geometry.totalHeight()));
+        const int top = originFor(m_bodyTop, m_frozenCols).y() + m_geometry.y(m_bodyTop);
+        const int bottom = originFor(m_bodyBottom, m_frozenCols).y() + m_geometry.y(m_bodyBottom + 1) - 1;
+        // The scrolled part of the line stays below the frozen rows.
+        const int frozenBottom = hh + m_geometry.y(m_frozenRows + 1);
+        const int from = m_bodyTop > m_frozenRows ? std::max(top, frozenBottom) : top;
+        painter.drawLine(x, std::max(hh, from), x, std::min(viewport()->height(), bottom));
     }
     paintHeaders(painter);
 }

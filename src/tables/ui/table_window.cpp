@@ -1,16 +1,20 @@
 #include "tables/ui/table_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/ui/pdf_file_dialog.h"
+#include "base/ui/stacked_caption.h"
 #include "grid/workbook.h"
 #include "tables/table_cells.h"
 #include "tables/ui/checks_info_dialog.h"
@@ -19,6 +23,7 @@
 #include "tables/ui/sheet_view.h"
 #include "tables/ui/table_icons.h"
 #include "tables/ui/text_box_dialog.h"
+#include "tables/ui/wrapping_row_layout.h"
 
 namespace tables::ui {
 
@@ -84,8 +89,11 @@ TableWindow::TableWindow(base::Prompter &prompter, store::SurveyState &state,
 
     connect(m_view, &SheetView::startEdit, this,
             [this](int, int, const QString &typed, bool *cancel) { *cancel = m_logic->startEdit(typed); });
-    connect(m_view, &SheetView::endEdit, this,
-            [this](int, int, QString *entry, bool *cancel) { *cancel = m_logic->endEdit(*entry).cancel; });
+    connect(m_view, &SheetView::endEdit, this, [this](int, int, QString *entry, bool *cancel, bool *refused) {
+        const EndEditResult result = m_logic->endEdit(*entry);
+        *cancel = result.cancel;
+        *refused = result.refused;
+    });
     connect(m_view, &SheetView::clicked, this, [this] { m_logic->clicked(); });
     connect(m_view, &SheetView::rightClicked, this, [this] { emit calculatorRequested(); });
     connect(m_view, &SheetView::selectionChanged, this, &TableWindow::updatePassages);
@@ -108,11 +116,12 @@ QToolButton *TableWindow::addButton(const QString &name, const QString &caption,
 {
     auto *button = new QToolButton(m_bar);
     button->setObjectName(name);
-    button->setText(caption);
+    button->setText(base::ui::stackedCaption(caption));
     button->setToolTip(hint.isEmpty() ? caption : hint);
     button->setIcon(icon);
     button->setIconSize(QSize(20, 20));
-    // Captions under the pictures keep the whole toolbar on one line of the work area.
+    // Captions under the pictures, long ones on two lines; a narrow work area wraps the
+    // toolbar onto a second line rather than hiding a command.
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -127,9 +136,8 @@ void TableWindow::buildToolBar()
     m_bar->setAutoFillBackground(true);
     m_bar->setStyleSheet(
         QStringLiteral("#ToolBar1 { background:#E9EDF3; border-bottom:1px solid #B8BEC8; }"));
-    auto *layout = new QHBoxLayout(m_bar);
+    auto *layout = new WrappingRowLayout(m_bar, 2);
     layout->setContentsMargins(6, 2, 6, 2);
-    layout->setSpacing(2);
 
     m_title = new QLabel(m_bar);
     m_title->setObjectName(QStringLiteral("lbTab"));
@@ -153,11 +161,13 @@ void TableWindow::buildToolBar()
     m_spacing->addItems(
         {QStringLiteral("Spaziatura 1"), QStringLiteral("Spaziatura 2"), QStringLiteral("Spaziatura 3")});
     m_spacing->setFocusPolicy(Qt::NoFocus);
+    m_spacing->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(m_spacing);
     m_zoom = new QComboBox(m_bar);
     m_zoom->setObjectName(QStringLiteral("cbScale"));
     m_zoom->addItems({QStringLiteral("Zoom 80%"), QStringLiteral("Zoom 100%"), QStringLiteral("Zoom 120%")});
     m_zoom->setFocusPolicy(Qt::NoFocus);
+    m_zoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(m_zoom);
 
     m_checks = addButton(QStringLiteral("ToolButton2"), QStringLiteral("Controlli del sistema"), {},
@@ -168,7 +178,6 @@ void TableWindow::buildToolBar()
                          QStringLiteral("Importa da SW anno precedente"), {}, tableIcon(TableIcon::Import));
     m_contract = addButton(QStringLiteral("Btn_CodiceContratto"), QStringLiteral("Codice Contratto"), {},
                            tableIcon(TableIcon::ContractCode));
-    layout->addStretch(1);
     m_import->hide();
     m_contract->hide();
     m_import->setEnabled(false);
@@ -236,6 +245,8 @@ void TableWindow::show()
     QWidget::show();
     raise();
     m_logic->shown();
+    if (m_logic->isTableOpen())
+        m_view->setFocus(Qt::OtherFocusReason);
 }
 
 bool TableWindow::load()
@@ -298,6 +309,18 @@ void TableWindow::print()
     preview.setWindowTitle(QStringLiteral("Anteprima di stampa - ") + m_title->text());
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&printer](QPrinter *target) { printer.print(*target); });
+    // "Salva PDF" beside printing, so that the print can be kept as a document.
+    if (auto *bar = preview.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *pdf =
+            bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salva PDF"));
+        pdf->setObjectName(QStringLiteral("actSalvaPdf"));
+        pdf->setToolTip(QStringLiteral("Salva la stampa in un documento PDF"));
+        connect(pdf, &QAction::triggered, &preview, [this, &printer, &preview] {
+            base::ui::savePdfAs(&preview, printer.pdf(m_title->text()),
+                                QFileInfo(m_logic->table().fileName).completeBaseName());
+        });
+    }
     preview.resize(window()->size() * 9 / 10);
     preview.exec();
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "forms/ui/cococo_form_widget.h"
@@ -102,7 +104,8 @@ TEST(GeneralFormWidget, FilledSavedAndReopenedShowsTheValues)
     EXPECT_EQ(child<forms::ui::RadioGroup>(again, "rgTipoente")->index(), 1);
     EXPECT_EQ(child<forms::ui::RadioGroup>(again, "rgTipoente2")->index(), 2);
     EXPECT_EQ(child<forms::ui::NumberBox>(again, "dDomanda6")->value(), 1234.0);
-    EXPECT_EQ(child<QPlainTextEdit>(again, "dsugg")->toPlainText(), QStringLiteral("prima riga seconda riga"));
+    EXPECT_EQ(child<QPlainTextEdit>(again, "dsugg")->toPlainText(), QStringLiteral("PRIMA RIGA SECONDA RIGA"))
+        << "upper case, like every text of the form";
     auto* tables = child<QListWidget>(again, "jvlb1");
     EXPECT_EQ(tables->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(tables->item(3)->checkState(), Qt::Checked);
@@ -129,6 +132,14 @@ TEST(Si1aFormWidget, FilledSavedAndReopenedShowsTheValues)
         typeInto(code, QStringLiteral("ab12"), child<QWidget>(form, "d2CodEnte2"));
         EXPECT_EQ(code->text(), QStringLiteral("ab12")); // codes are kept as typed
         auto* percentage = child<forms::ui::NumberBox>(form, "d2PercSpesaPersonale");
+        percentage->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(percentage, QStringLiteral("15"));
+        EXPECT_EQ(percentage->value(), 15.0);
+        QTest::keyClicks(percentage, QStringLiteral("0"));
+        EXPECT_TRUE(percentage->hasFocus());
+        EXPECT_EQ(percentage->value(), 100.0) << "brought back while still being typed";
+        EXPECT_EQ(percentage->text(), QStringLiteral("100,00"));
         typeInto(percentage, QStringLiteral("150"), child<QWidget>(form, "d2NumeInOutMobPubPriv"));
         EXPECT_EQ(percentage->text(), QStringLiteral("100,00"));
         child<forms::ui::RadioGroup>(form, "AnalogaDisposizione62_2")->button(2)->click();
@@ -163,9 +174,21 @@ TEST(Si1aFormWidget, MunicipalityWarningsFollowTheAnswers)
     EXPECT_TRUE(child<QLabel>(form, "Warning1")->isVisibleTo(&form));
     EXPECT_TRUE(child<QLabel>(form, "Warning29_1")->isVisibleTo(&form));
     formtest::snapshot(form, QStringLiteral("S.I.1A_Comuni"));
+    // The rows below a warning stay where they are when it comes and goes.
+    auto* below = child<forms::ui::NumberBox>(form, "FunzioniConvenzioni1");
+    const auto belowTop = [&] { return below->mapTo(&form, QPoint(0, 0)).y(); };
+    const int topWithWarning = belowTop();
     child<forms::ui::RadioGroup>(form, "DirigenteGenerale")->button(1)->click();
+    QApplication::processEvents();
     EXPECT_FALSE(child<QWidget>(form, "DecretoLegge")->isVisibleTo(&form));
     EXPECT_FALSE(child<QLabel>(form, "Warning1")->isVisibleTo(&form));
+    EXPECT_EQ(belowTop(), topWithWarning);
+    child<forms::ui::RadioGroup>(form, "DirigenteGenerale")->button(0)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(child<QWidget>(form, "DecretoLegge")->isVisibleTo(&form));
+    EXPECT_EQ(belowTop(), topWithWarning);
+    child<forms::ui::RadioGroup>(form, "DirigenteGenerale")->button(1)->click();
+    QApplication::processEvents();
     auto* byAgreement = child<forms::ui::NumberBox>(form, "FunzioniConvenzioni1");
     typeInto(byAgreement, QStringLiteral("3"), child<QWidget>(form, "FunzioniUnioneComuni1"));
     EXPECT_FALSE(child<QLabel>(form, "Warning29_1")->isVisibleTo(&form));
@@ -254,8 +277,20 @@ TEST(CoCoCoFormWidget, FilledSavedAndReopenedShowsTheValues)
     EXPECT_EQ(child<forms::ui::NumberBox>(again, "dCoCoCo3")->value(), 3.0);
     EXPECT_EQ(child<forms::ui::NumberBox>(again, "dCoCoCo12")->text(), QStringLiteral("1.234.567"));
 
+    // Question 6 back to 0: the form is closed to input; its notices wait until it is on
+    // screen, and the counts left from before can be cleared there.
     f.setInteger("zDOMANDA6", 0);
-    prompter.queueAnswer(base::Prompter::Answer::Ok);
     again.load();
+    QApplication::processEvents();
     EXPECT_FALSE(child<QWidget>(again, "dCoCoCo1")->isEnabled());
+    EXPECT_TRUE(prompter.shown().empty()) << "nothing before the form is visible";
+    prompter.queueAnswer(base::Prompter::Answer::Ok);
+    prompter.queueAnswer(base::Prompter::Answer::Yes);
+    formtest::showActive(again);
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.shown().size(), 2u);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("ATTENZIONE")));
+    EXPECT_EQ(child<forms::ui::NumberBox>(again, "dCoCoCo1")->value(), 0.0);
+    EXPECT_EQ(f.state.integer(QStringLiteral("zCoCoCo1")), 0);
+    EXPECT_FALSE(again.isModified());
 }

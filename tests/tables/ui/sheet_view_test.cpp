@@ -1,6 +1,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,7 +12,9 @@
 
 #include "grid/workbook.h"
 #include "sample_tables.h"
+#include "tables/ui/cell_painter.h"
 #include "tables/ui/sheet_model.h"
+#include "tables/ui/sheet_printer.h"
 #include "tables/ui/sheet_view.h"
 
 using tables::ui::SheetModel;
@@ -133,7 +137,8 @@ TEST_F(SheetViewTest, TypingStoresTheEntryAndEnterMovesDown)
 TEST_F(SheetViewTest, HandlersCanRefuseReplaceOrDropAnEntry)
 {
     showTable(tabletest::buildSampleTab1, 6, 5, 2);
-    QObject::connect(&view, &SheetView::startEdit, [](int, int col, const QString &, bool *cancel) { *cancel = col == 4; });
+    QObject::connect(&view, &SheetView::startEdit,
+                     [](int, int col, const QString &, bool *cancel) { *cancel = col == 4; });
     QObject::connect(&view, &SheetView::endEdit, [](int row, int, QString *entry, bool *cancel) {
         if (row == 20)
             entry->clear();
@@ -154,6 +159,166 @@ TEST_F(SheetViewTest, HandlersCanRefuseReplaceOrDropAnEntry)
     QTest::keyClicks(&view, QStringLiteral("5"));
     QTest::keyClick(view.editor(), Qt::Key_Return);
     EXPECT_EQ(wb.CellNumber(21, 3), 8.0) << "dropped: the cell keeps its value";
+}
+
+TEST_F(SheetViewTest, ARefusedEntryKeepsTheCursorOnItsCell)
+{
+    showTable(tabletest::buildSampleTab1, 6, 5, 2);
+    // Entries of 13 and more are refused, as a table's entry rule refuses them.
+    QObject::connect(&view, &SheetView::endEdit, [](int, int, QString *entry, bool *cancel, bool *refused) {
+        if (entry->toInt() >= 13) {
+            *cancel = true;
+            *refused = true;
+        }
+    });
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int typedRow, typedCol; // where the entry is typed
+        int movedRow, movedCol; // where an accepted entry moves the cursor
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, 20, 5, 21, 5},
+        {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, 20, 5, 19, 5},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, 20, 5, 20, 6},
+        {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, 20, 5, 20, 4},
+        {"Down", Qt::Key_Down, Qt::NoModifier, 20, 5, 21, 5},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 20, 5, 19, 5},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 20, 5, 20, 6},
+        {"Left", Qt::Key_Left, Qt::NoModifier, 20, 5, 20, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        wb.SetCellNumber(c.typedRow, c.typedCol, 1);
+        moveTo(c.typedRow, c.typedCol);
+        QTest::keyClicks(&view, QStringLiteral("99"));
+        ASSERT_TRUE(view.isEditing());
+        QTest::keyClick(view.editor(), c.key, c.modifiers);
+        EXPECT_FALSE(view.isEditing());
+        EXPECT_EQ(wb.CellNumber(c.typedRow, c.typedCol), 1.0) << "the refused entry is not stored";
+        EXPECT_EQ(wb.Row(), c.typedRow);
+        EXPECT_EQ(wb.Col(), c.typedCol);
+
+        QTest::keyClicks(&view, QStringLiteral("7"));
+        QTest::keyClick(view.editor(), c.key, c.modifiers);
+        EXPECT_EQ(wb.CellNumber(c.typedRow, c.typedCol), 7.0);
+        EXPECT_EQ(wb.Row(), c.movedRow);
+        EXPECT_EQ(wb.Col(), c.movedCol);
+    }
+
+    // A click elsewhere that ends a refused edit leaves the cursor where the entry was.
+    moveTo(25, 5);
+    QTest::keyClicks(&view, QStringLiteral("50"));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualCellRect(30, 6).center());
+    EXPECT_EQ(wb.Row(), 25);
+    EXPECT_EQ(wb.Col(), 5);
+}
+
+TEST_F(SheetViewTest, PageDownAndEndStopAtTheEndOfTheTable)
+{
+    // The sample table ends with its note rows (58 to 61, open for typing) and column M;
+    // the sheet goes on, empty, to row 65.
+    showTable(tabletest::buildSampleTab1, 6, 5, 2);
+    struct Case
+    {
+        const char *name;
+        int fromRow, fromCol;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row, col;
+    };
+    const Case cases[] = {
+        {"End", 20, 3, Qt::Key_End, Qt::NoModifier, 20, 13},
+        {"Ctrl+End", 20, 3, Qt::Key_End, Qt::ControlModifier, 61, 13},
+        {"PageDown near the end", 58, 1, Qt::Key_PageDown, Qt::NoModifier, 61, 1},
+        {"PageDown at the end", 61, 1, Qt::Key_PageDown, Qt::NoModifier, 61, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        moveTo(c.fromRow, c.fromCol);
+        QTest::keyClick(&view, c.key, c.modifiers);
+        EXPECT_EQ(wb.Row(), c.row);
+        EXPECT_EQ(wb.Col(), c.col);
+    }
+    // Paging down from the top walks through the table and ends on its last row.
+    moveTo(11, 3);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(wb.Row(), 61);
+    EXPECT_LE(view.visualCellRect(61, 3).bottom(), view.viewport()->height());
+}
+
+TEST(CellPainter, NumbersTooWideForTheirCellShowAsHashes)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const QString big = QStringLiteral("123.456.789.012.345.678.901.234.567.890");
+    const int hash = metrics.horizontalAdvance(QLatin1Char('#'));
+    struct Case
+    {
+        QString text;
+        int width;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("12"), 200, QStringLiteral("12")},
+        {big, metrics.horizontalAdvance(big), big},
+        {big, metrics.horizontalAdvance(big) - 1,
+         QString(((metrics.horizontalAdvance(big) - 1) / hash), u'#')},
+        {big, 60, QString(60 / hash, u'#')},
+        {QStringLiteral("1.000"), 1, QStringLiteral("#")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.width));
+        const QString shown = tables::ui::fittedNumber(c.text, metrics, c.width);
+        EXPECT_EQ(shown, c.shown);
+        if (shown.size() > 1) {
+            EXPECT_LE(metrics.horizontalAdvance(shown), c.width) << "never wider than the cell";
+        }
+    }
+}
+
+TEST(SheetPrinter, ThePdfHoldsThePagesOfThePrint)
+{
+    const auto pageCount = [](const QByteArray &pdf) {
+        return static_cast<int>(
+            QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+    };
+    struct Case
+    {
+        const char *name;
+        int pagesTall; // 0: as many as needed
+        int scale;
+    };
+    const Case cases[] = {{"fitted to one page", 1, 100}, {"at full size", 0, 400}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid::Workbook wb;
+        tabletest::buildSampleTab1(wb);
+        wb.modifyPrint([&](grid::PrintSetup &p) {
+            p.PrintLandscape = true;
+            p.PrintScale = c.scale;
+            p.PrintLeftMargin = p.PrintRightMargin = p.PrintTopMargin = p.PrintBottomMargin = 0.5;
+        });
+        wb.SelectRange(1, 1, 65, 13);
+        wb.SelectionToPrintArea();
+        if (c.pagesTall > 0)
+            wb.SetPrintFit(100, true, 1, c.pagesTall);
+        const tables::ui::SheetPrinter printer(wb);
+        const QByteArray pdf = printer.pdf(QStringLiteral("Tabella 1"));
+        ASSERT_TRUE(pdf.startsWith("%PDF"));
+        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                 QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        const int expected =
+            static_cast<int>(printer.pages(layout.paintRect(QPageLayout::Point).size()).size());
+        EXPECT_EQ(pageCount(pdf), expected);
+        if (c.pagesTall > 0) {
+            EXPECT_EQ(expected, 1);
+        } else {
+            EXPECT_GT(expected, 1);
+        }
+    }
 }
 
 TEST_F(SheetViewTest, FrozenRowsAndColumnsStayInViewWhileTheRestScrolls)

@@ -78,6 +78,40 @@ protected:
 
 } // namespace
 
+TEST_F(TableWindowUi, EveryToolbarCommandStaysReachableOnANarrowWindow)
+{
+    write(QStringLiteral("Tab1.vts"), tabletest::buildSampleTab1);
+    open(QStringLiteral("Tab1"));
+    QWidget *bar = child<QWidget>("ToolBar1");
+    for (int width : {1200, 760, 520}) {
+        SCOPED_TRACE(width);
+        workArea.resize(width, 700);
+        window->resize(width, 700);
+        QApplication::processEvents();
+        QList<QWidget *> shown;
+        for (QWidget *w : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisibleTo(window))
+                shown << w;
+        }
+        ASSERT_GE(shown.size(), 10);
+        for (QWidget *w : shown) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_TRUE(bar->rect().contains(w->geometry())) << "inside the toolbar";
+            EXPECT_LE(bar->geometry().right(), window->width()) << "the toolbar fits the window";
+            EXPECT_GE(w->width(), w->sizeHint().width()) << "shown whole";
+            for (QWidget *other : shown) {
+                if (other != w) {
+                    EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                        << other->objectName().toStdString();
+                }
+            }
+        }
+        EXPECT_GT(window->sheetView()->y(), bar->geometry().bottom()) << "the grid below it";
+    }
+    const auto *zoom = child<QComboBox>("cbScale");
+    EXPECT_GE(zoom->width(), zoom->fontMetrics().horizontalAdvance(QStringLiteral("Zoom 100%")));
+}
+
 TEST_F(TableWindowUi, OpeningShowsTheTableWithItsToolbar)
 {
     write(QStringLiteral("Tab1.vts"), tabletest::buildSampleTab1);
@@ -173,7 +207,14 @@ TEST_F(TableWindowUi, TheKeyThatOpensTheTextWindowIsTheNotesFirstCharacter)
 
 TEST(TextBoxDialog, TypesTheOpeningKeyAfterTheTextAndWithinTheLimit)
 {
-    struct Case { const char* name; const char* text; int limit; const char* typed; const char* result; };
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        int limit;
+        const char *typed;
+        const char *result;
+    };
     const Case cases[] = {
         {"empty note", "", 10, "x", "x"},
         {"note with text", "abc", 10, "d", "abcd"},
@@ -183,8 +224,8 @@ TEST(TextBoxDialog, TypesTheOpeningKeyAfterTheTextAndWithinTheLimit)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         tables::ui::TextBoxDialog dialog;
-        dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), c.limit, QString::fromUtf8(c.text),
-                           QString::fromUtf8(c.typed)});
+        dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), c.limit,
+                           QString::fromUtf8(c.text), QString::fromUtf8(c.typed)});
         EXPECT_EQ(dialog.text(), QString::fromUtf8(c.result));
     }
 }
@@ -192,7 +233,8 @@ TEST(TextBoxDialog, TypesTheOpeningKeyAfterTheTextAndWithinTheLimit)
 TEST(TextBoxDialog, KeepsTheNoteOnOneLineAndWithinItsLimit)
 {
     tables::ui::TextBoxDialog dialog;
-    dialog.setContent({QStringLiteral("Titolo"), QStringLiteral("----"), 10, QStringLiteral("abc"), QString()});
+    dialog.setContent(
+        {QStringLiteral("Titolo"), QStringLiteral("----"), 10, QStringLiteral("abc"), QString()});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("fTextBox"));
     auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TextBox"));
     ASSERT_NE(text, nullptr);
