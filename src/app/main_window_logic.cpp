@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QFileInfo>
+
 #include "app/engines.h"
 #include "app/item_window.h"
 #include "app/shell_texts.h"
@@ -157,6 +159,60 @@ void MainWindowLogic::openItem(int itemCode)
     }
 }
 
+bool MainWindowLogic::openLocation(const checks::Location& where)
+{
+    using Kind = checks::Location::Kind;
+    if (where.kind == Kind::None)
+        return false;
+    if (where.kind == Kind::Form) {
+        const store::TableDef* def = where.formItem ? store::catalogue::byItemCode(where.formItem) : nullptr;
+        ItemWindow* window = def && def->isForm() ? windowFor(where.formItem) : nullptr;
+        if (!window) {
+            m_prompter.message(texts::locationWithoutForm(where.field), Icon::Information);
+            return false;
+        }
+        if (m_currentItem != where.formItem) {
+            if (m_tableWindow.isTableOpen() && !closeOpenTableForCommand())
+                return false;
+            openItem(where.formItem);
+            if (m_currentItem != where.formItem)
+                return false;
+        }
+        if (where.field.isEmpty() || window->showField(where.field))
+            return true;
+        m_prompter.message(texts::fieldNotInForm(where.field, def->treeCaption), Icon::Information);
+        return false;
+    }
+
+    const store::TableDef* def = store::catalogue::byTableName(where.table);
+    if (!def || !def->isTable()) {
+        m_prompter.message(texts::tableNotFound(where.table), Icon::Information);
+        return false;
+    }
+    if (!QFileInfo::exists(m_folder.path(def->fileName))) {
+        m_prompter.message(texts::tableFileMissing(where.table, m_folder.path(def->fileName)), Icon::Information);
+        return false;
+    }
+    const checks::CellRef* cell = where.firstCell();
+    if (cell && (cell->row < 1 || cell->col < 1 || cell->row > def->lastRow || cell->col > def->lastCol)) {
+        m_prompter.message(texts::cellOutsideTable(where.table, cell->row, cell->col), Icon::Information);
+        return false;
+    }
+    if (m_currentItem != def->itemCode || !m_tableWindow.isTableOpen()) {
+        if (m_tableWindow.isTableOpen() && !closeOpenTableForCommand())
+            return false;
+        openItem(def->itemCode);
+        if (m_currentItem != def->itemCode || !m_tableWindow.isTableOpen())
+            return false;
+    }
+    if (!cell)
+        return true;
+    if (m_tableWindow.showCell(cell->row, cell->col))
+        return true;
+    m_prompter.message(texts::cellOutsideTable(where.table, cell->row, cell->col), Icon::Information);
+    return false;
+}
+
 void MainWindowLogic::treeActivated(std::optional<int> nodeIndex)
 {
     if (!nodeIndex) {
@@ -260,6 +316,15 @@ void MainWindowLogic::checksCommand()
     if (!closeOpenTableForCommand())
         return;
     m_hooks.runChecks();
+}
+
+void MainWindowLogic::preflightCommand()
+{
+    if (!preflightAvailable())
+        return;
+    if (!closeOpenTableForCommand())
+        return;
+    m_hooks.runPreflight();
 }
 
 void MainWindowLogic::transmissionCommand()

@@ -71,11 +71,11 @@ struct BuildFixture
     TransmissionBuilder builder()
     {
         BuilderServices services;
-        services.entityCode = [this] {
+        services.entityCode = [this](base::Prompter& shown) {
             const QString igop = state.text(QStringLiteral("IGOP"));
             if (igop.size() > 2)
                 return igop;
-            prompter.message(QStringLiteral("Inserire il codice IGOP nella maschera di personalizzazione dei dati "
+            shown.message(QStringLiteral("Inserire il codice IGOP nella maschera di personalizzazione dei dati "
                                             "dell'Ente."));
             return QString();
         };
