@@ -340,7 +340,11 @@ void MainWindowLogic::transmissionCommand()
     }
     if (!closeOpenTableForCommand())
         return;
+    const int shown = m_currentItem;
     const bool findings = m_hooks.runChecks();
+    // A finding opened from the list: the user went to correct it.
+    if (m_currentItem != shown)
+        return;
     if (proceedToTransmission(m_prompter, findings, findings && m_hooks.blockingErrors()))
         m_hooks.openTransmission();
 }
