@@ -65,8 +65,8 @@ void listObstacle(checks::Findings& list, const QString& text, checks::Location 
         list.push_back(std::move(obstacle));
 }
 
-/// The prompter of a dry run: messages are listed as obstacles at `where`, nothing is
-/// asked.
+/// The prompter of a dry run: messages are listed as obstacles at `where`, each text once,
+/// nothing is asked.
 class ListingPrompter : public base::Prompter
 {
 public:
@@ -77,7 +77,10 @@ public:
 
     void message(const QString& text, Icon = Icon::None, const QString& = {}) override
     {
-        listObstacle(m_list, text, where);
+        const bool listed = std::any_of(m_list.begin(), m_list.end(),
+                                        [&](const checks::Finding& f) { return f.text == text; });
+        if (!listed)
+            listObstacle(m_list, text, where);
     }
     Answer ask(const QString&, const QString&, Icon, QList<Answer>, Answer defaultAnswer) override
     {
@@ -380,6 +383,7 @@ checks::Findings TransmissionBuilder::dryRun(bool exportAccount, bool exportRepo
     silent.where = checks::Location::inForm(checks::form_items::GENERAL, QStringLiteral("IGOP"));
     if (!checkBeforeWriting(exportAccount, exportReport))
         return obstacles;
+    silent.where = {};
     checkInstitution(code.isEmpty() ? m_state.text(QStringLiteral("BELFIORE")) : code);
     DiscardingSink account;
     DiscardingSink report;
