@@ -36,7 +36,7 @@ TransmissionEngine::TransmissionEngine(store::SurveyState& state, const base::Pr
     : m_tables(checks.loader())
     , m_builder(state, folder, installation, prompter,
                 transmit::BuilderServices{
-                    [&state, &prompter] { return store::entityCode(state, prompter); },
+                    [&state](base::Prompter& shown) { return store::entityCode(state, shown); },
                     [&reference](const QString& code) { return reference.institutionName(code); },
                     [&checks] { return checks.ReportBlockingErrors(); },
                     &m_tables,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace app {
 
 /// One window that the main window's work area can host: an information form or the table
@@ -28,6 +30,10 @@ public:
     virtual bool save() = 0;
     /// The changes are dropped: the save button is disabled.
     virtual void discard() = 0;
+
+    /// A form shown: its page that holds the control of this settings key comes up and the
+    /// control takes the focus. Returns false when no control edits the key.
+    virtual bool showField(const QString& /*key*/) { return false; }
 };
 
 } // namespace app

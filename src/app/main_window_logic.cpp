@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QFileInfo>
+
 #include "app/engines.h"
 #include "app/item_window.h"
 #include "app/shell_texts.h"
@@ -175,6 +177,60 @@ void MainWindowLogic::showItem(int itemCode)
     }
 }
 
+bool MainWindowLogic::openLocation(const checks::Location& where)
+{
+    using Kind = checks::Location::Kind;
+    if (where.kind == Kind::None)
+        return false;
+    if (where.kind == Kind::Form) {
+        const store::TableDef* def = where.formItem ? store::catalogue::byItemCode(where.formItem) : nullptr;
+        ItemWindow* window = def && def->isForm() ? windowFor(where.formItem) : nullptr;
+        if (!window) {
+            m_prompter.message(texts::locationWithoutForm(where.field), Icon::Information);
+            return false;
+        }
+        if (m_currentItem != where.formItem) {
+            if (m_tableWindow.isTableOpen() && !closeOpenTableForCommand())
+                return false;
+            openItem(where.formItem);
+            if (m_currentItem != where.formItem)
+                return false;
+        }
+        if (where.field.isEmpty() || window->showField(where.field))
+            return true;
+        m_prompter.message(texts::fieldNotInForm(where.field, def->treeCaption), Icon::Information);
+        return false;
+    }
+
+    const store::TableDef* def = store::catalogue::byTableName(where.table);
+    if (!def || !def->isTable()) {
+        m_prompter.message(texts::tableNotFound(where.table), Icon::Information);
+        return false;
+    }
+    if (!QFileInfo::exists(m_folder.path(def->fileName))) {
+        m_prompter.message(texts::tableFileMissing(where.table, m_folder.path(def->fileName)), Icon::Information);
+        return false;
+    }
+    const checks::CellRef* cell = where.firstCell();
+    if (cell && (cell->row < 1 || cell->col < 1 || cell->row > def->lastRow || cell->col > def->lastCol)) {
+        m_prompter.message(texts::cellOutsideTable(where.table, cell->row, cell->col), Icon::Information);
+        return false;
+    }
+    if (m_currentItem != def->itemCode || !m_tableWindow.isTableOpen()) {
+        if (m_tableWindow.isTableOpen() && !closeOpenTableForCommand())
+            return false;
+        openItem(def->itemCode);
+        if (m_currentItem != def->itemCode || !m_tableWindow.isTableOpen())
+            return false;
+    }
+    if (!cell)
+        return true;
+    if (m_tableWindow.showCell(cell->row, cell->col))
+        return true;
+    m_prompter.message(texts::cellOutsideTable(where.table, cell->row, cell->col), Icon::Information);
+    return false;
+}
+
 void MainWindowLogic::treeActivated(std::optional<int> nodeIndex)
 {
     if (!nodeIndex) {
@@ -281,6 +337,15 @@ void MainWindowLogic::checksCommand()
     m_hooks.runChecks();
 }
 
+void MainWindowLogic::preflightCommand()
+{
+    if (!preflightAvailable())
+        return;
+    if (!closeOpenTableForCommand())
+        return;
+    m_hooks.runPreflight();
+}
+
 void MainWindowLogic::transmissionCommand()
 {
     if (!transmissionAvailable())
@@ -295,7 +360,11 @@ void MainWindowLogic::transmissionCommand()
     if (!closeOpenTableForCommand())
         return;
     const std::shared_ptr<void> heldWorkbooks = m_hooks.holdWorkbooks ? m_hooks.holdWorkbooks() : nullptr;
+    const int shown = m_currentItem;
     const bool findings = m_hooks.runChecks();
+    // A finding opened from the list: the user went to correct it.
+    if (m_currentItem != shown)
+        return;
     if (proceedToTransmission(m_prompter, findings, findings && m_hooks.blockingErrors()))
         m_hooks.openTransmission();
 }

@@ -9,6 +9,7 @@
 
 #include "base/prompter.h"
 #include "base/program_folder.h"
+#include "checks/location.h"
 #include "store/survey_state.h"
 
 namespace app {
@@ -35,6 +36,9 @@ public:
         std::function<bool()> runChecks;
         /// Whether the last check run found a blocking error.
         std::function<bool()> blockingErrors;
+        /// "Verifica completa": the check run and the dry run of the transmission build,
+        /// every obstacle listed in the findings window.
+        std::function<void()> runPreflight;
         /// The modal transmission dialog "Creazione File Trasmissione".
         std::function<void()> openTransmission;
         /// While what it gives lives, the saved workbooks once read are kept: the check run
@@ -73,6 +77,14 @@ public:
     /// the save did not succeed).
     int askSaveCurrentItem(int itemCode);
 
+    /// Opens the item a location points at and shows the place: the table with the cell
+    /// selected and scrolled into sight, or the form on the page of the field, the field
+    /// focused. The switch is openItem()'s, so the item shown is asked about its changes
+    /// first (an open table is closed as before the checks). A location that no longer
+    /// exists (a table without its file, a cell beyond the table, a field no form edits)
+    /// opens nothing and says why. Returns whether the place is shown.
+    bool openLocation(const checks::Location& where);
+
     /// Double click on a tree node, or the title-bar button; nothing when no node is
     /// selected.
     void treeActivated(std::optional<int> nodeIndex);
@@ -100,6 +112,10 @@ public:
     void backupCommand();
     void restoreCommand();
     bool checksAvailable() const { return static_cast<bool>(m_hooks.runChecks); }
+    /// "Verifica completa": closes the open table (asking to save it) and runs the
+    /// pre-flight. Does nothing without its hook.
+    void preflightCommand();
+    bool preflightAvailable() const { return static_cast<bool>(m_hooks.runPreflight); }
     bool transmissionAvailable() const
     {
         return m_hooks.runChecks && m_hooks.blockingErrors && m_hooks.openTransmission;

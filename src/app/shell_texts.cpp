@@ -74,6 +74,33 @@ QString closeCurrentFormFirst()
     return QStringLiteral("Chiudere prima la scheda corrente");
 }
 
+QString tableNotFound(const QString& table)
+{
+    return QStringLiteral("La tabella %1 non esiste nel programma: la segnalazione non può essere aperta.").arg(table);
+}
+
+QString tableFileMissing(const QString& table, const QString& path)
+{
+    return QStringLiteral("Il file della tabella %1 non si trova nella cartella del programma:\r%2").arg(table, path);
+}
+
+QString cellOutsideTable(const QString& table, int row, int col)
+{
+    return QStringLiteral("La cella (riga %1, colonna %2) non si trova nella tabella %3.").arg(row).arg(col).arg(table);
+}
+
+QString locationWithoutForm(const QString& field)
+{
+    if (field.isEmpty())
+        return QStringLiteral("Il dato segnalato non si modifica in una scheda del programma.");
+    return QStringLiteral("Il dato %1 non si modifica in una scheda del programma.").arg(field);
+}
+
+QString fieldNotInForm(const QString& field, const QString& form)
+{
+    return QStringLiteral("Il campo %1 non si trova nella scheda \"%2\".").arg(field, form.trimmed());
+}
+
 QString blockingErrorsQuestion()
 {
     return QStringLiteral("Sono stati riscontrati errori bloccanti.\r\rProcedere comunque con l'esportazione dei "

@@ -26,6 +26,13 @@ QString closeOpenTableFirst();
 QString selectATable();
 QString classifyEntityMessage();
 QString closeCurrentFormFirst();
+
+/// Why a finding's location opens nothing.
+QString tableNotFound(const QString& table);
+QString tableFileMissing(const QString& table, const QString& path);
+QString cellOutsideTable(const QString& table, int row, int col);
+QString locationWithoutForm(const QString& field);
+QString fieldNotInForm(const QString& field, const QString& form);
 QString blockingErrorsQuestion();
 QString inconsistenciesQuestion();
 QString warningCaption(); // "Avviso"

@@ -33,6 +33,10 @@ public:
     /// cell is not locked and is empty or holds a number (then the save button lights up).
     /// Returns whether it was written.
     virtual bool pasteNumber(double value) = 0;
+
+    /// The open table: the cell becomes the active cell, selected and scrolled into sight.
+    /// Returns false when no table is open or the cell lies outside it.
+    virtual bool showCell(int /*row*/, int /*col*/) { return false; }
 };
 
 } // namespace app

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "checks/location.h"
+
 namespace checks {
 
 /// One line of the findings list. A blocking finding stops the transmission unless the
@@ -13,6 +15,8 @@ struct Finding
     QString text;
     bool blocking = false;
     bool report = false;
+    /// Where the finding points; beside the text, never part of it.
+    Location where = {};
 
     friend bool operator==(const Finding&, const Finding&) = default;
 };

@@ -4,9 +4,14 @@ namespace checks {
 
 namespace {
 
-void blocking(Findings& out, const QString& text)
+void blocking(Findings& out, const QString& text, Location where)
 {
-    out.push_back({text, true, false});
+    out.push_back({text, true, false, std::move(where)});
+}
+
+Location tab1Staff(int row)
+{
+    return Location::inTable(QStringLiteral("Tab1"), {{row, 12}, {row, 13}});
 }
 
 double previousYear(const CheckData& d, int k)
@@ -33,7 +38,7 @@ void staffReconciliations(const CheckData& d, Findings& out)
             continue;
         const double expected = previousYear(d, k) + d.hired(k) - d.ceased(k) + d.movedIn(k) - d.movedOut(k);
         if (d.men(k) + d.women(k) != expected)
-            blocking(out, QStringLiteral("Squadratura n. 1 <") + d.label(k) + QLatin1Char('>'));
+            blocking(out, QStringLiteral("Squadratura n. 1 <") + d.label(k) + QLatin1Char('>'), tab1Staff(k + 10));
     }
 
     // Squadratura 2: tables 7, 8 and 9 count the same staff as Tab1.
@@ -55,7 +60,8 @@ void staffReconciliations(const CheckData& d, Findings& out)
             if (detail != (p.men ? d.men(k) : d.women(k))) {
                 blocking(out, QStringLiteral("Squadratura 2 - Tabella ") + QLatin1String(p.number) +
                                   QStringLiteral(" <") + d.label(k) +
-                                  (p.men ? QStringLiteral("> UOMINI") : QStringLiteral("> DONNE")));
+                                  (p.men ? QStringLiteral("> UOMINI") : QStringLiteral("> DONNE")),
+                         Location::inTable(QString::fromLatin1(p.stem), {{k + p.rowOffset, p.col}}));
             }
         }
     }
@@ -63,7 +69,8 @@ void staffReconciliations(const CheckData& d, Findings& out)
     // Squadratura 4: no more staff can move out of a category than were available.
     for (int k = 1; k <= CheckData::CATEGORIES; ++k) {
         if (previousYear(d, k) + d.hired(k) - d.ceased(k) + d.movedIn(k) < d.movedOut(k))
-            blocking(out, QStringLiteral("Squadratura 4 - Tabella 4 <") + d.label(k) + QLatin1Char('>'));
+            blocking(out, QStringLiteral("Squadratura 4 - Tabella 4 <") + d.label(k) + QLatin1Char('>'),
+                     Location::inTable(QStringLiteral("Tab4"), {{k + 10, 47}}));
     }
 
     // Squadratura 7: local police against the staff of the same group.
@@ -79,11 +86,11 @@ void staffReconciliations(const CheckData& d, Findings& out)
         return prefix.isEmpty() ? 0 : d.state().integer(prefix + QString::fromLatin1(key));
     };
     if (tab1Total(d, 18, 19) < police("NDirigenti"))
-        blocking(out, QStringLiteral("Squadratura 7 -  Dirigenti totali (Tab1) <  dirigenti in polizia locale (SI_1A)"));
+        blocking(out, QStringLiteral("Squadratura 7 -  Dirigenti totali (Tab1) <  dirigenti in polizia locale (SI_1A)"), tab1Staff(18));
     if (tab1Total(d, 21, 30) < police("NCatD"))
-        blocking(out, QStringLiteral("Squadratura 7 -  Cat.D totali (Tab1) <  Cat.D in polizia locale (SI_1A)"));
+        blocking(out, QStringLiteral("Squadratura 7 -  Cat.D totali (Tab1) <  Cat.D in polizia locale (SI_1A)"), tab1Staff(21));
     if (tab1Total(d, 31, 35) < police("NCatC"))
-        blocking(out, QStringLiteral("Squadratura 7 -  Cat.C totali (Tab1) <  Cat.C in polizia locale (SI_1A)"));
+        blocking(out, QStringLiteral("Squadratura 7 -  Cat.C totali (Tab1) <  Cat.C in polizia locale (SI_1A)"), tab1Staff(31));
 }
 
 } // namespace checks

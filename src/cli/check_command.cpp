@@ -1,6 +1,7 @@
 #include "app/engines.h"
 #include "base/error.h"
 #include "cli/cli_app.h"
+#include "cli/finding_output.h"
 #include "cli/folder_runs.h"
 #include "cli/session.h"
 
@@ -13,6 +14,7 @@ FolderRun checkFolder(const base::ProgramFolder& folder, CliPrompter& prompter, 
     runner->RunChecks();
     FolderRun run;
     run.findings = static_cast<int>(runner->findings().size());
+    run.findingList = runner->findings();
     run.blocking = runner->BlockingErrors();
     if (runner->lastRunFailed())
         run.exitCode = EXIT_ERROR;
@@ -25,15 +27,20 @@ FolderRun checkFolder(const base::ProgramFolder& folder, CliPrompter& prompter, 
 
 int runCheck(CommandContext& ctx)
 {
+    const QString usage = QStringLiteral("Uso: check [--format testo|json]");
+    const OutputFormat format = takeFormat(ctx.args, usage);
     if (!ctx.args.isEmpty())
-        throw base::Error(QStringLiteral("Uso: check"));
+        throw base::Error(format == OutputFormat::Plain ? QStringLiteral("Uso: check") : usage);
     CliPrompter prompter(ctx.err);
-    return checkFolder(ctx.folder, prompter,
-                       [&ctx](const QStringList& lines) {
-                           for (const QString& line : lines)
-                               ctx.out << line << '\n';
-                       })
-        .exitCode;
+    const FolderRun run = checkFolder(ctx.folder, prompter, [&ctx, format](const QStringList& lines) {
+        if (format != OutputFormat::Plain)
+            return;
+        for (const QString& line : lines)
+            ctx.out << line << '\n';
+    });
+    if (run.exitCode != EXIT_ERROR && format == OutputFormat::Json)
+        ctx.out << QString::fromStdString(findingsJson(run.findingList)) << '\n';
+    return run.exitCode;
 }
 
 } // namespace cli

@@ -26,7 +26,8 @@ const std::vector<Command>& commands()
 {
     static const std::vector<Command> all = {
         {"init", "init", runInit},
-        {"check", "check", runCheck},
+        {"check", "check [--format testo|json]", runCheck},
+        {"preflight", "preflight [--code CODICE] [--conto] [--relazione] [--format testo|json]", runPreflight},
         {"backup", "backup", runBackup},
         {"restore", "restore", runRestore},
         {"export", "export --code CODICE | --code-from-settings [--conto] [--relazione] [--force]", runExport},

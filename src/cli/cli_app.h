@@ -26,6 +26,10 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
 
 int runInit(CommandContext& ctx);
 int runCheck(CommandContext& ctx);
+/// `preflight [--code CODICE] [--conto] [--relazione] [--format testo|json]`: the check run
+/// and a dry run of the transmission build; 0 when a build would succeed, 3 when something
+/// would stop it.
+int runPreflight(CommandContext& ctx);
 int runExport(CommandContext& ctx);
 int runBackup(CommandContext& ctx);
 int runRestore(CommandContext& ctx);

@@ -18,6 +18,7 @@ struct FolderRun
 {
     int exitCode = 0;
     int findings = 0;
+    checks::Findings findingList; // the check run's findings, where the command ran one
     bool blocking = false;
     QStringList written; // the files written, in the order the command prints them
     QString reason;      // why the command stopped short of its work, when it did

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 
 #include "store/survey_state.h"
@@ -17,6 +19,26 @@ QString CheckNonDirigenti(const store::SurveyState& state);
 QString CheckCoCoCo(const store::SurveyState& state);
 QString CheckSI1A(const store::SurveyState& state);
 QString CheckSI1AConv(const store::SurveyState& state);
+
+/// One problem line of an information check (without its carriage return) and the
+/// settings key of the field it concerns.
+struct InfoProblem
+{
+    QString text;
+    QString key;
+
+    friend bool operator==(const InfoProblem&, const InfoProblem&) = default;
+};
+using InfoProblems = std::vector<InfoProblem>;
+
+/// The same six checks, line by line with their fields; the texts above are these lines
+/// joined.
+InfoProblems GeneralProblems(const store::SurveyState& state);
+InfoProblems DirigentiProblems(const store::SurveyState& state);
+InfoProblems NonDirigentiProblems(const store::SurveyState& state);
+InfoProblems CoCoCoProblems(const store::SurveyState& state);
+InfoProblems SI1AProblems(const store::SurveyState& state);
+InfoProblems SI1AConvProblems(const store::SurveyState& state);
 
 /// The heading under which a form shows a non-empty list after saving.
 QString problemListHeading();

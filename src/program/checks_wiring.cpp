@@ -2,6 +2,8 @@
 
 #include "app/engines.h"
 #include "app/main_window_logic.h"
+#include "app/preflight.h"
+#include "base/error.h"
 #include "checks/ui/findings_dialog.h"
 #include "grid/workbook_cache.h"
 #include "net/ui/invio_dialog.h"
@@ -15,7 +17,13 @@ ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWind
 {
     checks::ui::FindingsDialog* findings = m_findings.get();
     m_checkRunner = app::makeCheckRunner(context.state, *m_workbooks, context.reference, context.prompter,
-                                         [findings](const QStringList& lines) { findings->showFindings(lines); });
+                                         [this, findings](const QStringList&) {
+                                             findings->showFindings(m_checkRunner->findings());
+                                         });
+    // A finding opens its table or form through the main window's own item switch.
+    findings->setOpener([&main](const checks::Location& where) { return main.logic().openLocation(where); });
+    findings->setErrorSink(
+        [&context](const QString& text) { context.prompter.message(text, base::Prompter::Icon::Error); });
     m_transmitDialog = std::make_unique<transmit::ui::TransmitDialog>(
         context.folder.path(QStringLiteral("invio")), &main);
     transmit::ui::TransmitDialog* dialog = m_transmitDialog.get();
@@ -34,6 +42,23 @@ ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWind
     hooks.blockingErrors = [runner] { return runner->BlockingErrors(); };
     hooks.holdWorkbooks = [workbooks = m_workbooks.get()] {
         return std::make_shared<grid::WorkbookCache::Hold>(*workbooks);
+    };
+    hooks.runPreflight = [findings, &context] {
+        app::PreflightResult result;
+        {
+            base::BusyCursor busy(context.prompter);
+            result = app::runPreflight(context.state, context.folder, context.startup.installation(),
+                                       context.reference, true, true);
+        }
+        if (result.findings.empty() && result.obstacles.empty()) {
+            context.prompter.message(QStringLiteral("Nessuna incongruenza e nessun ostacolo: il file da trasmettere "
+                                                    "può essere creato."));
+            return;
+        }
+        const QString caption = findings->windowTitle();
+        findings->setWindowTitle(QStringLiteral("Verifica completa: segnalazioni e ostacoli alla creazione del file"));
+        findings->showFindings(result.findings, result.obstacles);
+        findings->setWindowTitle(caption);
     };
     hooks.openTransmission = [runner, dialog] {
         // A run that stopped on an unreadable table has shown why; there is nothing to build from.

@@ -360,6 +360,15 @@ void TableWindowLogic::storeContractNote(const QString &key, const QString &text
     }
 }
 
+bool TableWindowLogic::showCell(int row, int col)
+{
+    if (!isTableOpen() || row < 1 || col < 1 || row > m_sheet.MaxRow() || col > m_sheet.MaxCol())
+        return false;
+    m_sheet.MoveActiveCell(row, col);
+    m_sheet.ScrollToActiveCell();
+    return true;
+}
+
 bool TableWindowLogic::pasteNumber(double value)
 {
     if (!isTableOpen())

@@ -123,6 +123,9 @@ public:
     /// The calculator's result for the active cell: written when the cell is not locked,
     /// is empty or holds a number, and the table's entry rules accept the value.
     bool pasteNumber(double value);
+    /// The cell becomes the active cell, selected, and the views bring it into sight.
+    /// Returns false when no table is open or the cell lies outside the table.
+    bool showCell(int row, int col);
     /// The caption of the "  PASSAGGI DA " panel for the active cell of Tab4.
     QString passagesCaption() const;
 

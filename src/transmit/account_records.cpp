@@ -29,10 +29,21 @@ QString joinedNotes(const CellSource& sheet, std::initializer_list<int> rows, in
     return notes;
 }
 
-bool recordError(WriterContext& ctx, const QString& message)
+/// A refusal that ends the writer (in a dry run too: there is nothing after it).
+bool recordError(WriterContext& ctx, const QString& message, checks::Location where)
 {
-    ctx.prompter.message(message);
+    refuse(ctx, message, std::move(where));
     return false;
+}
+
+checks::Location rowCell(const QString& stem, int row, int col)
+{
+    return checks::Location::inTable(stem, {{row, col}});
+}
+
+checks::Location wholeTable(const QString& stem)
+{
+    return checks::Location::inTable(stem);
 }
 
 QString rowError(const QString& table, int row)
@@ -100,14 +111,17 @@ bool WriteFixedColumnRecords(WriterContext& ctx, const WorkbookLoader& load, con
                 r.number(v, t->digits);
         }
         r.literal(notes).blanks(t->trailingBlanks).literal("X");
-        if (r.length() != ACCOUNT_RECORD_LENGTH)
-            return recordError(ctx, rowError(QString::fromLatin1(t->errorName), row));
+        if (r.length() != ACCOUNT_RECORD_LENGTH) {
+            if (!refuse(ctx, rowError(QString::fromLatin1(t->errorName), row), rowCell(stem, row, t->firstCol)))
+                return false;
+            continue;
+        }
         if (rowPositive > 0)
             ctx.out.writeLine(r.record());
         positive += rowPositive;
     }
     if (positive == 0)
-        return recordError(ctx, emptyTableMessage(QString::fromLatin1(t->emptyName)));
+        return recordError(ctx, emptyTableMessage(QString::fromLatin1(t->emptyName)), wholeTable(stem));
     return true;
 }
 
@@ -163,13 +177,16 @@ bool WriteCodedItemRecords(WriterContext& ctx, const WorkbookLoader& load, const
         for (int i = items; i < t->itemsPerRecord; ++i)
             r.literal(t->filler);
         r.blanks(t->trailingBlanks).literal("X");
-        if (r.length() != ACCOUNT_RECORD_LENGTH)
-            return recordError(ctx, rowError(QString::fromLatin1(t->number), row));
+        if (r.length() != ACCOUNT_RECORD_LENGTH) {
+            if (!refuse(ctx, rowError(QString::fromLatin1(t->number), row), rowCell(stem, row, 3)))
+                return false;
+            continue;
+        }
         ctx.out.writeLine(r.record());
         itemCount += items;
     }
     if (itemCount == 0)
-        return recordError(ctx, emptyTableMessage(QString::fromLatin1(t->number)));
+        return recordError(ctx, emptyTableMessage(QString::fromLatin1(t->number)), wholeTable(stem));
     return true;
 }
 
@@ -188,7 +205,7 @@ bool WriteTab14Record(WriterContext& ctx, const WorkbookLoader& load)
         }
     }
     if (items == 0)
-        return recordError(ctx, emptyTableMessage(QStringLiteral("14")));
+        return recordError(ctx, emptyTableMessage(QStringLiteral("14")), wholeTable(QStringLiteral("Tab14")));
     for (int i = items; i < 50; ++i)
         r.literal(TAB14_FILLER);
     r.text(joinedNotes(*sheet, {38, 39, 40, 41}), 1000)
@@ -197,7 +214,7 @@ bool WriteTab14Record(WriterContext& ctx, const WorkbookLoader& load)
         .blanks(1445)
         .literal("X");
     if (r.length() != ACCOUNT_RECORD_LENGTH)
-        return recordError(ctx, QStringLiteral("Errore TAB14"));
+        return recordError(ctx, QStringLiteral("Errore TAB14"), wholeTable(QStringLiteral("Tab14")));
     ctx.out.writeLine(r.record());
     return true;
 }
@@ -232,7 +249,7 @@ int writeTab15Table(WriterContext& ctx, const WorkbookLoader& load, const Tab15T
         r.literal(TAB15_FILLER);
     r.blanks(3093).literal("X");
     if (r.length() != ACCOUNT_RECORD_LENGTH) {
-        ctx.prompter.message(QString::fromUtf8(t.error));
+        refuse(ctx, QString::fromUtf8(t.error), wholeTable(QString::fromLatin1(t.stem)));
         return -1;
     }
     ctx.out.writeLine(r.record());
@@ -255,9 +272,10 @@ bool WriteTab15Records(WriterContext& ctx, const WorkbookLoader& load)
     if (second < 0)
         return false;
     if (first == 0 && second == 0) {
-        ctx.prompter.message(QStringLiteral("Errore: Nella maschera \"Generale/TAB. COMPILATE\" la Tabella 15  è "
-                                            "selezionata, ma la Tab. 15(1) e la Tab. 15(2) risultano vuote."));
-        return false;
+        return recordError(ctx,
+                           QStringLiteral("Errore: Nella maschera \"Generale/TAB. COMPILATE\" la Tabella 15  è "
+                                          "selezionata, ma la Tab. 15(1) e la Tab. 15(2) risultano vuote."),
+                           wholeTable(QStringLiteral("Tab15_1")));
     }
     return true;
 }
@@ -286,13 +304,17 @@ bool WriteReconciliationRecords(WriterContext& ctx, const WorkbookLoader& load)
             code = sheet->text(row, 1).trimmed().left(4);
         RecordBuilder r(QStringLiteral("D39"));
         r.literal(code).number(v, 20).text(note, 500).blanks(3722).literal("X");
-        if (r.length() != ACCOUNT_RECORD_LENGTH)
-            return recordError(ctx, QStringLiteral("Errore TAB Conciliazione"));
+        if (r.length() != ACCOUNT_RECORD_LENGTH) {
+            if (!refuse(ctx, QStringLiteral("Errore TAB Conciliazione"), rowCell(QStringLiteral("TabRiconciliazione"), row, 3)))
+                return false;
+            continue;
+        }
         ctx.out.writeLine(r.record());
         ++written;
     }
     if (written == 0)
-        return recordError(ctx, emptyTableMessage(QStringLiteral("Conciliazione")));
+        return recordError(ctx, emptyTableMessage(QStringLiteral("Conciliazione")),
+                           wholeTable(QStringLiteral("TabRiconciliazione")));
     return true;
 }
 

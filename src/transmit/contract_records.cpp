@@ -27,8 +27,10 @@ bool writeTable(WriterContext& ctx, const WorkbookLoader& load, const SiciTable&
                 .blanks(2726)
                 .literal("X");
             if (r.length() != ACCOUNT_RECORD_LENGTH) {
-                ctx.prompter.message(QString::fromLatin1(t.error) + QString::number(row));
-                return false;
+                if (!refuse(ctx, QString::fromLatin1(t.error) + QString::number(row),
+                            checks::Location::inTable(QString::fromLatin1(t.file).chopped(4), {{row, 5}})))
+                    return false;
+                continue;
             }
             if (!answer.isEmpty())
                 ctx.out.writeLine(r.record());

@@ -129,7 +129,7 @@ bool WriteSectionHeader(WriterContext& ctx, FileKind kind, int section)
 
     const int expected = account ? ACCOUNT_RECORD_LENGTH : 179;
     if (r.length() != expected) {
-        ctx.prompter.message(QStringLiteral("errore header"));
+        refuse(ctx, QStringLiteral("errore header"), checks::Location::inForm(checks::form_items::GENERAL, {}));
         return false;
     }
     QString line = r.record();

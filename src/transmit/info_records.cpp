@@ -29,14 +29,20 @@ private:
     const store::SurveyState& m_state;
 };
 
-bool finish(WriterContext& ctx, const RecordBuilder& r, const QString& lengthMessage)
+bool finish(WriterContext& ctx, const RecordBuilder& r, const QString& lengthMessage, int formItem)
 {
     if (r.length() != ACCOUNT_RECORD_LENGTH) {
-        ctx.prompter.message(lengthMessage);
+        refuse(ctx, lengthMessage, checks::Location::inForm(formItem, {}));
         return false;
     }
     ctx.out.writeLine(r.record());
     return true;
+}
+
+/// Question 15 of S.I. 1A (agreements with other entities).
+checks::Location question15Field()
+{
+    return checks::Location::inForm(checks::form_items::SI1A, QStringLiteral("x1ConvenzioneAltriEnti"));
 }
 
 /// Builds a record whose fields are fixed texts or settings, field by field from its
@@ -82,14 +88,15 @@ int codeNumber(const QString& text)
 
 bool WriteGeneralInfoRecord(WriterContext& ctx)
 {
-    return finish(ctx, settingsRecord(ctx.state, "D26"), QStringLiteral("Errore SI1"));
+    return finish(ctx, settingsRecord(ctx.state, "D26"), QStringLiteral("Errore SI1"), checks::form_items::GENERAL);
 }
 
 bool WriteCoCoCoRecord(WriterContext& ctx)
 {
     if (!ctx.state.tabcompSelected(18))
         return true;
-    return finish(ctx, settingsRecord(ctx.state, "D29"), QStringLiteral("Errore lunghezza record: \"S.I. 1- CoCoCo\""));
+    return finish(ctx, settingsRecord(ctx.state, "D29"), QStringLiteral("Errore lunghezza record: \"S.I. 1- CoCoCo\""),
+                  checks::form_items::COCOCO);
 }
 
 bool WriteSI1ARecord(WriterContext& ctx)
@@ -102,7 +109,7 @@ bool WriteSI1ARecord(WriterContext& ctx)
     const QString message = QStringLiteral("Errore lunghezza record: \"S.I. 1 A\"");
     if (kind != u"0" && kind != u"1" && kind != u"2") {
         r.blanks(3809).literal("X");
-        return finish(ctx, r, message);
+        return finish(ctx, r, message, checks::form_items::SI1A);
     }
     const bool municipality = kind == u"0";
     const QString p = municipality ? QStringLiteral("x1") : kind == u"1" ? QStringLiteral("x2") : QStringLiteral("x3");
@@ -177,7 +184,7 @@ bool WriteSI1ARecord(WriterContext& ctx)
         r.blanks(1).zeros(12);
     }
     r.blanks(3809).literal("X");
-    return finish(ctx, r, message);
+    return finish(ctx, r, message, checks::form_items::SI1A);
 }
 
 bool WriteSI1AConvRecord(WriterContext& ctx)
@@ -186,19 +193,21 @@ bool WriteSI1AConvRecord(WriterContext& ctx)
     const int question15 = f.integer("x1ConvenzioneAltriEnti");
     if (!ctx.state.tabcompSelected(22)) {
         if (question15 == 0) {
-            ctx.prompter.message(QStringLiteral(
-                "Attenzione!! Se in SI_1A alla domanda 15 si risponde Sì, allora deve essere compilata la SI_1A_Conv "
-                "(si veda la scheda \"S.I.1 Generale\" e bottone \"TAB.COMPILATE\": si deve spuntare la tabella "
-                "SI_1A_Conv)"));
+            refuse(ctx,
+                   QStringLiteral("Attenzione!! Se in SI_1A alla domanda 15 si risponde Sì, allora deve essere "
+                                  "compilata la SI_1A_Conv (si veda la scheda \"S.I.1 Generale\" e bottone "
+                                  "\"TAB.COMPILATE\": si deve spuntare la tabella SI_1A_Conv)"),
+                   question15Field());
             return false;
         }
         return true;
     }
     if (question15 == 1) {
-        ctx.prompter.message(QStringLiteral(
-            "Attenzione!! Se in SI_1A alla domanda 15 si risponde No, allora non deve essere trasmessa la SI_1A_Conv "
-            "(si veda la scheda \"S.I.1 Generale\" e bottone \"TAB.COMPILATE\": NON si deve spuntare la tabella "
-            "SI_1A_Conv)"));
+        refuse(ctx,
+               QStringLiteral("Attenzione!! Se in SI_1A alla domanda 15 si risponde No, allora non deve essere "
+                              "trasmessa la SI_1A_Conv (si veda la scheda \"S.I.1 Generale\" e bottone "
+                              "\"TAB.COMPILATE\": NON si deve spuntare la tabella SI_1A_Conv)"),
+               question15Field());
         return false;
     }
     RecordBuilder r(QStringLiteral("D40"));
@@ -210,7 +219,7 @@ bool WriteSI1AConvRecord(WriterContext& ctx)
             r.choice(f.integer(p + QStringLiteral("Opt") + QString::number(q)));
     }
     r.blanks(4161).literal("X");
-    return finish(ctx, r, QStringLiteral("Errore lunghezza record: \"S.I. 1 A  CONV\""));
+    return finish(ctx, r, QStringLiteral("Errore lunghezza record: \"S.I. 1 A  CONV\""), checks::form_items::SI1A_CONV);
 }
 
 } // namespace transmit

@@ -39,8 +39,10 @@ bool WriteTab18Records(WriterContext& ctx, const WorkbookLoader& load)
             RecordBuilder r(QStringLiteral("D18"));
             r.literal(area).number(sheet->number(row, 1), 3).number(col - 2, 2).number(v, 3).text(note, 500).blanks(286);
             if (r.length() != REPORT_RECORD_LENGTH) {
-                ctx.prompter.message(QStringLiteral("Errore TAB18 riga: ") + QString::number(row));
-                return false;
+                if (!refuse(ctx, QStringLiteral("Errore TAB18 riga: ") + QString::number(row),
+                            checks::Location::inTable(QStringLiteral("TabXX18"), {{row, col}})))
+                    return false;
+                continue;
             }
             if (v > 0)
                 writeReportLine(ctx, r);
@@ -96,9 +98,12 @@ bool WriteTab19Records(WriterContext& ctx, const WorkbookLoader& load)
                 .decimal(shares[static_cast<std::size_t>(col - 3)][i] / 100.0, 3)
                 .number(v, 9);
             if (r.length() != 31) {
-                ctx.prompter.message(QStringLiteral("Errore TAB19 riga: ") + QString::number(row) +
-                                     QStringLiteral("colonna") + QString::number(col));
-                return false;
+                if (!refuse(ctx,
+                            QStringLiteral("Errore TAB19 riga: ") + QString::number(row) + QStringLiteral("colonna") +
+                                QString::number(col),
+                            checks::Location::inTable(QStringLiteral("TabXX19"), {{row, col}})))
+                    return false;
+                continue;
             }
             if (v > 0)
                 writeReportLine(ctx, r);
@@ -116,8 +121,10 @@ bool WriteTab20Records(WriterContext& ctx, const WorkbookLoader& load)
             RecordBuilder r(QStringLiteral("D20"));
             r.literal(group.code1).literal(group.code2).number(sheet->number(row, 3), 3).number(amount, 13).literal(",00");
             if (r.length() != 28) {
-                ctx.prompter.message(QStringLiteral("Errore TAB20 riga: ") + QString::number(row));
-                return false;
+                if (!refuse(ctx, QStringLiteral("Errore TAB20 riga: ") + QString::number(row),
+                            checks::Location::inTable(QStringLiteral("TabXX20"), {{row, 5}})))
+                    return false;
+                continue;
             }
             if (amount > 0)
                 writeReportLine(ctx, r);

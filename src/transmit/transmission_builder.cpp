@@ -1,15 +1,17 @@
 #include "transmit/transmission_builder.h"
 
-#include "transmit/record_layouts.h"
+#include <algorithm>
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include "base/cp1252.h"
 #include "base/error.h"
 #include "base/italian.h"
 #include "base/safe_file.h"
 #include "forms/info_checks.h"
+#include "forms/si1a_conv_form_logic.h"
 #include "store/global.h"
 #include "transmit/archive.h"
 #include "transmit/header_records.h"
@@ -54,6 +56,66 @@ private:
 constexpr int ACCOUNT_SECTIONS[] = {26, 1, 2, 31, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 43, 29, 30, 39, 40};
 constexpr int REPORT_SECTIONS[] = {18, 19, 20};
 
+/// Lists an obstacle of a dry run once: the same stop met again (the entity code read by
+/// every section header) adds nothing.
+void listObstacle(checks::Findings& list, const QString& text, checks::Location where)
+{
+    checks::Finding obstacle{text, true, false, std::move(where)};
+    if (std::find(list.begin(), list.end(), obstacle) == list.end())
+        list.push_back(std::move(obstacle));
+}
+
+/// The prompter of a dry run: messages are listed as obstacles at `where`, each text once,
+/// nothing is asked.
+class ListingPrompter : public base::Prompter
+{
+public:
+    explicit ListingPrompter(checks::Findings& list)
+        : m_list(list)
+    {
+    }
+
+    void message(const QString& text, Icon = Icon::None, const QString& = {}) override
+    {
+        const bool listed = std::any_of(m_list.begin(), m_list.end(),
+                                        [&](const checks::Finding& f) { return f.text == text; });
+        if (!listed)
+            listObstacle(m_list, text, where);
+    }
+    Answer ask(const QString&, const QString&, Icon, QList<Answer>, Answer defaultAnswer) override
+    {
+        return defaultAnswer;
+    }
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+
+    checks::Location where;
+
+private:
+    checks::Findings& m_list;
+};
+
+/// The records of a dry run go nowhere.
+class DiscardingSink : public LineSink
+{
+public:
+    void writeLine(const QString&) override {}
+};
+
+/// A field of a form check: the field of the form the check is about; a field of the
+/// agreements (S.I. 1A CONV) asked about by the S.I. 1A check opens that form.
+checks::Location fieldLocation(const checks::Location& form, const QString& key)
+{
+    if (form.kind != checks::Location::Kind::Form)
+        return form;
+    for (const forms::Si1aConvFormLogic::Page& page : forms::Si1aConvFormLogic::pages()) {
+        for (const forms::FieldDef& field : page.fields) {
+            if (field.key == key)
+                return checks::Location::inForm(checks::form_items::SI1A_CONV, key);
+        }
+    }
+    return checks::Location::inForm(form.formItem, key);
+}
+
 } // namespace
 
 TransmissionBuilder::TransmissionBuilder(store::SurveyState& state, const base::ProgramFolder& folder,
@@ -74,59 +136,110 @@ QString TransmissionBuilder::exportFolder() const
 
 void TransmissionBuilder::progress(int position)
 {
-    if (m_services.progress)
+    if (!m_dryRun && m_services.progress)
         m_services.progress(position);
+}
+
+bool TransmissionBuilder::refuse(const QString& message, checks::Location where)
+{
+    if (m_dryRun) {
+        listObstacle(*m_dryRun, message, std::move(where));
+        return true;
+    }
+    m_prompter.message(message);
+    return false;
 }
 
 bool TransmissionBuilder::checkBeforeWriting(bool exportAccount, bool exportReport)
 {
     if (!exportAccount && !exportReport) {
-        m_prompter.message(QStringLiteral("Selezionare i Dati da esportare."));
+        refuse(QStringLiteral("Selezionare i Dati da esportare."));
         return false;
     }
     if (exportReport && m_services.reportBlockingErrors && m_services.reportBlockingErrors()) {
-        m_prompter.message(QStringLiteral("Attenzione! Non è possibile esportare i dati della Relazione se nelle "
-                                          "tabelle relative esistono errori bloccanti. Correggere prima gli errori "
-                                          "bloccanti. "));
-        return false;
+        if (!refuse(QStringLiteral("Attenzione! Non è possibile esportare i dati della Relazione se nelle "
+                                   "tabelle relative esistono errori bloccanti. Correggere prima gli errori "
+                                   "bloccanti. "),
+                    checks::Location::inTable(QStringLiteral("TabXX18"))))
+            return false;
     }
-    if (m_services.entityCode().isEmpty())
+    if (m_services.entityCode(prompter()).isEmpty() && !m_dryRun)
         return false;
-    m_prompter.message(QStringLiteral("Attenzione!\rLa funzione che hai attivato è riservata ai clienti aderenti al "
-                                      "servizio VELMORA\rdi trasmissione dati del Conto Annuale verso la Ragioneria "
-                                      "dello Stato.\rSe non si aderisce al servizio l'e-mail sarà automaticamente "
-                                      "scartata."));
+    if (!m_dryRun) {
+        m_prompter.message(QStringLiteral("Attenzione!\rLa funzione che hai attivato è riservata ai clienti aderenti al "
+                                          "servizio VELMORA\rdi trasmissione dati del Conto Annuale verso la Ragioneria "
+                                          "dello Stato.\rSe non si aderisce al servizio l'e-mail sarà automaticamente "
+                                          "scartata."));
+    }
     if (!exportAccount)
         return true;
 
     if (store::IsDateMissing(m_state.text(QStringLiteral("SICI_DataContrIntegrDIRIGENTE"))) &&
         m_state.text(QStringLiteral("SICI_NoteDIRIGENTE")).trimmed().isEmpty()) {
-        m_prompter.message(QStringLiteral("Errore bloccante - In SICI(1) non è compilato il campo GEN196 per il "
-                                          "PERSONALE DIRIGENTE : compilare almeno il campo note INF127 "));
-        return false;
+        if (!refuse(QStringLiteral("Errore bloccante - In SICI(1) non è compilato il campo GEN196 per il "
+                                   "PERSONALE DIRIGENTE : compilare almeno il campo note INF127 "),
+                    checks::Location::inTable(QStringLiteral("TabSici1"), {{65, 4}})))
+            return false;
     }
     if (store::IsDateMissing(m_state.text(QStringLiteral("SICI_DataContrIntegrNonDIRIGENTE"))) &&
         m_state.text(QStringLiteral("SICI_NoteNonDIRIGENTE")).trimmed().isEmpty()) {
-        m_prompter.message(QStringLiteral("Errore bloccante - In SICI(2) non è compilato il il campo GEN196 per il "
-                                          "PERSONALE NON DIRIGENTE: compilare almeno il campo note INF127 "));
-        return false;
-    }
-    const std::pair<QString (*)(const store::SurveyState&), const char*> checks[] = {
-        {forms::CheckGenerale, "Rilevati problemi nei dati generali dell'Ente:\r"},
-        {forms::CheckDirigenti, "Rilevati problemi nella 'C.I. Personale Dirigente':\r"},
-        {forms::CheckNonDirigenti, "Rilevati problemi nella 'C.I. Personale Non Dirigente':\r"},
-        {forms::CheckCoCoCo, "Rilevati problemi nella 'S.I. 1- CoCoCo':\r"},
-        {forms::CheckSI1A, "Rilevati problemi nella 'S.I. 1A':\r"},
-        {forms::CheckSI1AConv, "Rilevati problemi nella 'S.I. 1A CONV':\r"},
-    };
-    for (const auto& [check, title] : checks) {
-        const QString problems = check(m_state);
-        if (!problems.isEmpty()) {
-            m_prompter.message(QString::fromUtf8(title) + problems);
+        if (!refuse(QStringLiteral("Errore bloccante - In SICI(2) non è compilato il il campo GEN196 per il "
+                                   "PERSONALE NON DIRIGENTE: compilare almeno il campo note INF127 "),
+                    checks::Location::inTable(QStringLiteral("TabSici2"), {{65, 4}})))
             return false;
+    }
+    struct FormCheck
+    {
+        forms::InfoProblems (*problems)(const store::SurveyState&);
+        QString (*check)(const store::SurveyState&);
+        const char* title;
+        checks::Location where;
+    };
+    const FormCheck formChecks[] = {
+        {forms::GeneralProblems, forms::CheckGenerale, "Rilevati problemi nei dati generali dell'Ente:\r",
+         checks::Location::inForm(checks::form_items::GENERAL, {})},
+        {forms::DirigentiProblems, forms::CheckDirigenti, "Rilevati problemi nella 'C.I. Personale Dirigente':\r",
+         checks::Location::inTable(QStringLiteral("TabSici1"))},
+        {forms::NonDirigentiProblems, forms::CheckNonDirigenti,
+         "Rilevati problemi nella 'C.I. Personale Non Dirigente':\r", checks::Location::inTable(QStringLiteral("TabSici2"))},
+        {forms::CoCoCoProblems, forms::CheckCoCoCo, "Rilevati problemi nella 'S.I. 1- CoCoCo':\r",
+         checks::Location::inForm(checks::form_items::COCOCO, {})},
+        {forms::SI1AProblems, forms::CheckSI1A, "Rilevati problemi nella 'S.I. 1A':\r",
+         checks::Location::inForm(checks::form_items::SI1A, {})},
+        {forms::SI1AConvProblems, forms::CheckSI1AConv, "Rilevati problemi nella 'S.I. 1A CONV':\r",
+         checks::Location::inForm(checks::form_items::SI1A_CONV, {})},
+    };
+    for (const FormCheck& f : formChecks) {
+        if (!m_dryRun) {
+            const QString problems = f.check(m_state);
+            if (!problems.isEmpty()) {
+                m_prompter.message(QString::fromUtf8(f.title) + problems);
+                return false;
+            }
+            continue;
         }
+        // Line by line, each at the field it concerns.
+        for (const forms::InfoProblem& problem : f.problems(m_state))
+            listObstacle(*m_dryRun, QString::fromUtf8(f.title) + problem.text, fieldLocation(f.where, problem.key));
     }
     return true;
+}
+
+std::optional<QString> TransmissionBuilder::checkInstitution(const QString& code)
+{
+    // The code becomes part of three file names: only four letters or digits can.
+    static const QRegularExpression safeCode(QStringLiteral("^[A-Za-z0-9]{4}$"));
+    if (!safeCode.match(code).hasMatch()) {
+        refuse(QStringLiteral("Il codice Ente (") + code +
+               QStringLiteral(") deve essere il codice Belfiore di 4 lettere o cifre."));
+        return std::nullopt;
+    }
+    if (!m_dryRun)
+        m_state.setText(QStringLiteral("BELFIORE"), code);
+    std::optional<QString> name = m_services.institutionName(code);
+    if (!name)
+        refuse(QStringLiteral("Codice fisco (") + code + QStringLiteral(") dell'Ente non valido"));
+    return name;
 }
 
 bool TransmissionBuilder::build(bool exportAccount, bool exportReport, const QDate& today)
@@ -141,19 +254,9 @@ bool TransmissionBuilder::build(bool exportAccount, bool exportReport, const QDa
     if (!typed)
         return false;
     const QString code = *typed;
-    // The code becomes part of three file names: only four letters or digits can.
-    static const QRegularExpression safeCode(QStringLiteral("^[A-Za-z0-9]{4}$"));
-    if (!safeCode.match(code).hasMatch()) {
-        m_prompter.message(QStringLiteral("Il codice Ente (") + code +
-                           QStringLiteral(") deve essere il codice Belfiore di 4 lettere o cifre."));
+    const std::optional<QString> name = checkInstitution(code);
+    if (!name)
         return false;
-    }
-    m_state.setText(QStringLiteral("BELFIORE"), code);
-    const std::optional<QString> name = m_services.institutionName(code);
-    if (!name) {
-        m_prompter.message(QStringLiteral("Codice fisco (") + code + QStringLiteral(") dell'Ente non valido"));
-        return false;
-    }
     if (m_prompter.ask(QStringLiteral("Verifica Ente"),
                        QStringLiteral("L'Ente che trasmette è: ") + *name + QStringLiteral(".\rE' esatto?"),
                        base::Prompter::Icon::Question, {base::Prompter::Answer::Yes, base::Prompter::Answer::No},
@@ -195,6 +298,99 @@ bool TransmissionBuilder::build(bool exportAccount, bool exportReport, const QDa
     }
 }
 
+bool TransmissionBuilder::writeSections(bool exportAccount, bool exportReport, const QDate& today,
+                                        LineSink& account, LineSink& report)
+{
+    auto context = [&](LineSink& out) {
+        return WriterContext{m_state,
+                             prompter(),
+                             out,
+                             m_installation.transmissionServiceAddress,
+                             today,
+                             [this] { return m_services.entityCode(prompter()); },
+                             [this](int s) { progress(s); },
+                             m_dryRun};
+    };
+    // One step of a writer. In a build its errors go up to build(); in a dry run they are
+    // listed at the step's table and the run goes on.
+    auto step = [&](int section, const std::function<bool()>& write) -> bool {
+        if (!m_dryRun)
+            return write();
+        const QString stem = m_services.tables ? m_services.tables->sectionTable(section) : QString();
+        const checks::Location where = stem.isEmpty() ? checks::Location{} : checks::Location::inTable(stem);
+        try {
+            write();
+        } catch (const base::Error& e) {
+            listObstacle(*m_dryRun, UNKNOWN_ERROR + QStringLiteral("\r\n") + e.userText(), where);
+        } catch (const std::exception&) {
+            listObstacle(*m_dryRun, UNKNOWN_ERROR, where);
+        }
+        return true;
+    };
+
+    if (exportAccount) {
+        WriterContext ctx = context(account);
+        if (m_state.tabcompSelected(10)) {
+            if (!refuse(QStringLiteral("Errore: Nella maschera \"Generale/TAB. COMPILATE\" la Tabella 10 non "
+                                       "può essere selezionata."),
+                        checks::Location::inForm(checks::form_items::GENERAL, QStringLiteral("TABCOMP"))))
+                return false;
+        }
+        for (const int section : ACCOUNT_SECTIONS) {
+            if (!step(0, [&] { return WriteSectionHeader(ctx, FileKind::Account, section); }))
+                return false;
+            const bool ok = step(section, [&] {
+                switch (section) {
+                case 26:
+                    return WriteGeneralInfoRecord(ctx);
+                case 29:
+                    return WriteCoCoCoRecord(ctx);
+                case 30:
+                    return WriteSI1ARecord(ctx);
+                case 40:
+                    return WriteSI1AConvRecord(ctx);
+                default:
+                    return m_services.tables && m_services.tables->writeAccountSection(section, ctx);
+                }
+            });
+            if (!ok)
+                return false;
+        }
+    }
+    if (exportReport) {
+        WriterContext ctx = context(report);
+        for (const int section : REPORT_SECTIONS) {
+            if (!step(0, [&] { return WriteSectionHeader(ctx, FileKind::Report, section); }) ||
+                !step(section, [&] { return m_services.tables && m_services.tables->writeReportSection(section, ctx); }))
+                return false;
+        }
+    }
+    return true;
+}
+
+checks::Findings TransmissionBuilder::dryRun(bool exportAccount, bool exportReport, const QString& code,
+                                             const QDate& today)
+{
+    checks::Findings obstacles;
+    ListingPrompter silent(obstacles);
+    m_dryRun = &obstacles;
+    m_silent = &silent;
+    const auto reset = qScopeGuard([this] {
+        m_dryRun = nullptr;
+        m_silent = nullptr;
+    });
+    // The messages of the entity-code service concern the IGOP code of the entity's settings.
+    silent.where = checks::Location::inForm(checks::form_items::GENERAL, QStringLiteral("IGOP"));
+    if (!checkBeforeWriting(exportAccount, exportReport))
+        return obstacles;
+    silent.where = {};
+    checkInstitution(code.isEmpty() ? m_state.text(QStringLiteral("BELFIORE")) : code);
+    DiscardingSink account;
+    DiscardingSink report;
+    writeSections(exportAccount, exportReport, today, account, report);
+    return obstacles;
+}
+
 bool TransmissionBuilder::writeFiles(bool exportAccount, bool exportReport, const QDate& today)
 {
     if (!QDir().mkpath(exportFolder()))
@@ -207,57 +403,11 @@ bool TransmissionBuilder::writeFiles(bool exportAccount, bool exportReport, cons
         file->writeLine(base::formatDate(today));
         file->writeLine(QStringLiteral("BEGIN"));
     }
-
-    auto context = [&](LineSink& out) {
-        return WriterContext{m_state,  m_prompter, out, m_installation.transmissionServiceAddress, today,
-                             m_services.entityCode, [this](int s) { progress(s); }};
-    };
-    auto stop = [&] {
+    if (!writeSections(exportAccount, exportReport, today, account, report)) {
         m_prompter.message(STOPPED);
         account.close();
         report.close();
         return false;
-    };
-
-    if (exportAccount) {
-        WriterContext ctx = context(account);
-        if (m_state.tabcompSelected(10)) {
-            m_prompter.message(QStringLiteral("Errore: Nella maschera \"Generale/TAB. COMPILATE\" la Tabella 10 non "
-                                              "può essere selezionata."));
-            return stop();
-        }
-        for (const int section : ACCOUNT_SECTIONS) {
-            if (!WriteSectionHeader(ctx, FileKind::Account, section))
-                return stop();
-            bool ok = true;
-            switch (section) {
-            case 26:
-                ok = WriteGeneralInfoRecord(ctx);
-                break;
-            case 29:
-                ok = WriteCoCoCoRecord(ctx);
-                break;
-            case 30:
-                ok = WriteSI1ARecord(ctx);
-                break;
-            case 40:
-                ok = WriteSI1AConvRecord(ctx);
-                break;
-            default:
-                ok = m_services.tables && m_services.tables->writeAccountSection(section, ctx);
-                break;
-            }
-            if (!ok)
-                return stop();
-        }
-    }
-    if (exportReport) {
-        WriterContext ctx = context(report);
-        for (const int section : REPORT_SECTIONS) {
-            if (!WriteSectionHeader(ctx, FileKind::Report, section) ||
-                !(m_services.tables && m_services.tables->writeReportSection(section, ctx)))
-                return stop();
-        }
     }
     account.writeLine(QStringLiteral("END"));
     account.close();

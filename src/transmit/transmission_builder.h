@@ -8,6 +8,7 @@
 
 #include "base/program_folder.h"
 #include "base/prompter.h"
+#include "checks/finding.h"
 #include "store/installation_settings.h"
 #include "store/survey_state.h"
 #include "transmit/writer_context.h"
@@ -25,13 +26,16 @@ public:
     virtual bool writeAccountSection(int section, WriterContext& ctx) = 0;
     /// The data records of a report section (18, 19, 20).
     virtual bool writeReportSection(int section, WriterContext& ctx) = 0;
+    /// The workbook stem a table section reads ("Tab7"), empty when none.
+    virtual QString sectionTable(int /*section*/) const { return {}; }
 };
 
 /// What the builder asks of the rest of the program.
 struct BuilderServices
 {
-    /// EntityCode: the IGOP code, or an empty text after its message.
-    std::function<QString()> entityCode;
+    /// EntityCode: the IGOP code, or an empty text after its message, shown through the
+    /// prompter given.
+    std::function<QString(base::Prompter&)> entityCode;
     /// The name (Denominazione) of the institution with that cadastral code, ignoring
     /// letter case, or nothing.
     std::function<std::optional<QString>(const QString& cadastral)> institutionName;
@@ -78,11 +82,29 @@ public:
     /// The export folder: program folder + "invio".
     QString exportFolder() const;
 
+    /// The same build as a dry run: every check, gate and record writer of build() runs,
+    /// in the same order, but nothing is written, nothing is asked and nothing is shown;
+    /// where build() would stop, the obstacle is listed with its location and the run
+    /// goes on. The entity code is `code`, or the saved BELFIORE when it is empty. An
+    /// empty list means build() would get as far as writing the files.
+    checks::Findings dryRun(bool exportAccount, bool exportReport, const QString& code = {},
+                            const QDate& today = QDate::currentDate());
+
     static constexpr int PROGRESS_MAXIMUM = 20;
 
 private:
     bool checkBeforeWriting(bool exportAccount, bool exportReport);
+    /// The entity code's form and its lookup in the institutions table: the
+    /// institution's name, or nothing to stop.
+    std::optional<QString> checkInstitution(const QString& code);
     bool writeFiles(bool exportAccount, bool exportReport, const QDate& today);
+    /// The sections of both files into their sinks; false to stop.
+    bool writeSections(bool exportAccount, bool exportReport, const QDate& today, LineSink& account,
+                       LineSink& report);
+    /// A stop of the build: its message is shown and false returned; in a dry run the
+    /// obstacle is listed and true returned (the run goes on).
+    bool refuse(const QString& message, checks::Location where = {});
+    base::Prompter& prompter() { return m_dryRun ? *m_silent : m_prompter; }
     void progress(int position);
 
     store::SurveyState& m_state;
@@ -92,6 +114,10 @@ private:
     BuilderServices m_services;
     std::optional<TransmissionPaths> m_paths;
     Outcome m_outcome = Outcome::Refused;
+    /// During dryRun(): the obstacles listed so far, and the prompter that lists the
+    /// messages of the services in place of showing them.
+    checks::Findings* m_dryRun = nullptr;
+    base::Prompter* m_silent = nullptr;
 };
 
 } // namespace transmit

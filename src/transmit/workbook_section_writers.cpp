@@ -46,6 +46,27 @@ bool WorkbookSectionWriters::writeAccountSection(int section, WriterContext& ctx
     }
 }
 
+QString WorkbookSectionWriters::sectionTable(int section) const
+{
+    switch (section) {
+    case 31:
+        return QStringLiteral("Tab2A");
+    case 15:
+        return QStringLiteral("Tab15_1");
+    case 39:
+        return QStringLiteral("TabRiconciliazione");
+    case 43:
+        return QStringLiteral("TabSici1");
+    case 18:
+    case 19:
+    case 20:
+        return QStringLiteral("TabXX") + QString::number(section);
+    default:
+        return section >= 1 && section <= 14 && section != 10 ? QStringLiteral("Tab") + QString::number(section)
+                                                               : QString();
+    }
+}
+
 bool WorkbookSectionWriters::writeReportSection(int section, WriterContext& ctx)
 {
     switch (section) {

@@ -13,6 +13,7 @@ public:
 
     bool writeAccountSection(int section, WriterContext& ctx) override;
     bool writeReportSection(int section, WriterContext& ctx) override;
+    QString sectionTable(int section) const override;
 
 private:
     WorkbookLoader m_load;

@@ -7,6 +7,7 @@
 
 #include "base/cell_source.h"
 #include "base/prompter.h"
+#include "checks/finding.h"
 #include "store/survey_state.h"
 
 namespace transmit {
@@ -45,6 +46,14 @@ struct WriterContext
     std::function<QString()> entityCode;
     /// Moves the progress bar to a section number.
     std::function<void(int)> progress;
+    /// Set during a dry run: every refusal is listed here instead of being shown, and the
+    /// writer goes on with its next record.
+    checks::Findings* dryRun;
 };
+
+/// A writer's refusal of a record or a table: shown, and the writer stops (returns false
+/// to stop the build); in a dry run listed with its location, and the writer goes on.
+/// Returns whether the writer goes on.
+bool refuse(WriterContext& ctx, const QString& message, checks::Location where);
 
 } // namespace transmit

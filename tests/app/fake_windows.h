@@ -34,10 +34,16 @@ public:
         return saveSucceeds;
     }
     void discard() override { modified = false; }
+    bool showField(const QString& key) override
+    {
+        log(QString(QStringLiteral("showField ") + key));
+        return fieldFound;
+    }
 
     bool modified = false;
     bool saveSucceeds = true;
     bool loadSucceeds = true;
+    bool fieldFound = true;
     int loads = 0;
 
 protected:
@@ -103,6 +109,12 @@ public:
         return true;
     }
 
+    bool showCell(int row, int col) override
+    {
+        log(QStringLiteral("showCell %1 %2").arg(row).arg(col));
+        return cellShown;
+    }
+
     /// Puts the window in the state of a table opened earlier.
     void openAs(const QString& openTag)
     {
@@ -119,6 +131,7 @@ public:
     bool loadSucceeds = true;
     bool closeSucceeds = true;
     bool pasteAccepted = true;
+    bool cellShown = true;
     std::optional<double> pasted;
 
 private:

@@ -713,3 +713,87 @@ TEST(Commands, BackupAndRestoreCloseTheShownFormFirstAndItReadsAgainAfterwards)
         }
     }
 }
+
+TEST(OpenLocation, ATableCellOrAFormFieldThroughTheItemSwitch)
+{
+    using checks::Location;
+    struct Case
+    {
+        const char* name;
+        std::function<void(Shell&)> before;
+        Location where;
+        bool shown;
+        QStringList journal;  // what the windows were asked, in order
+        QString message;      // the one message shown, if any
+    };
+    const int tab7 = store::catalogue::byTableName(QStringLiteral("Tab7"))->itemCode;
+    const Case cases[] = {
+        {"a cell of a closed table", [](Shell&) {}, Location::inTable(QStringLiteral("Tab7"), {{11, 23}}), true,
+         {QStringLiteral("table.show"), QStringLiteral("table.load Tab7"), QStringLiteral("table.showCell 11 23")}, {}},
+        {"the open table, changed: saved first",
+         [](Shell& s) {
+             s.logic.treeActivated(8);
+             s.journal.clear();
+             s.table.modified = true;
+             s.prompter.queueAnswer(Answer::Yes);
+         },
+         Location::inTable(QStringLiteral("Tab7"), {{12, 24}}), true,
+         {QStringLiteral("table.save"), QStringLiteral("table.close"), QStringLiteral("table.show"),
+          QStringLiteral("table.load Tab7"), QStringLiteral("table.showCell 12 24")},
+         {}},
+        {"the open table, changed: cancelled",
+         [](Shell& s) {
+             s.logic.treeActivated(8);
+             s.journal.clear();
+             s.table.modified = true;
+             s.prompter.queueAnswer(Answer::Cancel);
+         },
+         Location::inTable(QStringLiteral("Tab7"), {{12, 24}}), false, {}, {}},
+        {"the same table already open",
+         [tab7](Shell& s) {
+             s.logic.openItem(tab7);
+             s.journal.clear();
+         },
+         Location::inTable(QStringLiteral("Tab7"), {{40, 3}}), true, {QStringLiteral("table.showCell 40 3")}, {}},
+        {"a table whose file is gone", [](Shell&) {}, Location::inTable(QStringLiteral("Tab9"), {{12, 3}}), false, {},
+         app::texts::tableFileMissing(QStringLiteral("Tab9"), QString())},
+        {"a row beyond the table", [](Shell&) {}, Location::inTable(QStringLiteral("Tab7"), {{900, 3}}), false, {},
+         app::texts::cellOutsideTable(QStringLiteral("Tab7"), 900, 3)},
+        {"a table the program does not know", [](Shell&) {}, Location::inTable(QStringLiteral("Tab99"), {{1, 1}}),
+         false, {}, app::texts::tableNotFound(QStringLiteral("Tab99"))},
+        {"a field of a form", [](Shell&) {}, Location::inForm(31, QStringLiteral("x1DecretoLegge")), true,
+         {QStringLiteral("si1a.load"), QStringLiteral("si1a.show"), QStringLiteral("si1a.showField x1DecretoLegge")},
+         {}},
+        {"a field no form holds", [](Shell& s) { s.general.fieldFound = false; },
+         Location::inForm(1, QStringLiteral("IGOP")), false,
+         {QStringLiteral("general.load"), QStringLiteral("general.show"), QStringLiteral("general.showField IGOP")},
+         app::texts::fieldNotInForm(QStringLiteral("IGOP"), store::catalogue::byItemCode(1)->treeCaption)},
+        {"a value no window edits", [](Shell&) {}, Location::inForm(0, QStringLiteral("xDomanda30_31")), false, {},
+         app::texts::locationWithoutForm(QStringLiteral("xDomanda30_31"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell s;
+        s.folder.writeFile(QStringLiteral("Tab1.vts"), "{}");
+        s.folder.writeFile(QStringLiteral("Tab7.vts"), "{}");
+        c.before(s);
+        EXPECT_EQ(s.logic.openLocation(c.where), c.shown);
+        QStringList asked = s.journal;
+        asked.removeAll(QStringLiteral("table.checksInfo"));
+        EXPECT_EQ(asked, c.journal);
+        QStringList messages;
+        for (const auto& shown : s.prompter.shown()) {
+            if (shown.kind == Kind::Message)
+                messages << shown.text;
+        }
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        } else if (c.where.table == u"Tab9") {
+            // The message names the file where it was looked for.
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].startsWith(c.message.left(c.message.indexOf(QLatin1Char('\r')))));
+        } else {
+            EXPECT_EQ(messages, QStringList{c.message});
+        }
+    }
+}

@@ -118,6 +118,7 @@ TEST_F(MainWindowUi, TheToolbarHasItsButtonsInOrder)
         {"btnIndex", {}, QStringLiteral("Visualizza indice tabelle")},
         {"btnFull", {}, QStringLiteral("Tabella a tutto schermo")},
         {"btnSegn", QStringLiteral("Segnalazioni e Incongruenze"), {}},
+        {"btnVerifica", QStringLiteral("Verifica completa"), {}},
         {"btnSalvataggio", QStringLiteral("Salvataggio archivi"), {}},
         {"btnRipristino", QStringLiteral("Ripristino archivi"), {}},
         {"btnTrasmissione", QStringLiteral("Creazione file trasmissione"), {}},
@@ -148,7 +149,7 @@ TEST_F(MainWindowUi, TheToolbarHasItsButtonsInOrder)
         }
     }
     // Engines that come with their own parts are shown but disabled.
-    for (const char* later : {"btnRipristinaTabelle", "btnSegn", "btnSalvataggio", "btnRipristino", "btnTrasmissione"})
+    for (const char* later : {"btnRipristinaTabelle", "btnSegn", "btnVerifica", "btnSalvataggio", "btnRipristino", "btnTrasmissione"})
         EXPECT_FALSE(tool(later)->isEnabled()) << later;
     for (const char* ready : {"btnIndex", "btnFull", "btnCalc", "btnManuale", "btnAbout", "btnFine"})
         EXPECT_TRUE(tool(ready)->isEnabled()) << ready;

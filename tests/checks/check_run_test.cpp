@@ -59,6 +59,12 @@ struct Dataset
         tab("Tab9").set(k + 9, 15, men).set(k + 9, 16, women);
     }
 
+    Findings findings()
+    {
+        CheckRunner runner(state, sheets.loader(), reference, prompter, [](const QStringList&) {});
+        return runner.collect();
+    }
+
     QStringList run()
     {
         CheckRunner runner(state, sheets.loader(), reference, prompter, [](const QStringList&) {});
@@ -277,6 +283,54 @@ TEST(CheckRun, ReportTables)
         Dataset d;
         c.fill(d);
         EXPECT_EQ(d.run(), c.expected);
+    }
+}
+
+TEST(CheckRun, EachFindingPointsAtItsCellOrField)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Dataset&)> change;
+        QString start; // the finding's text begins so
+        Location where;
+    };
+    const Case cases[] = {
+        {"staff balance", [](Dataset& d) { d.staff(5, 3, 2); d.tab("Tab1").set(15, 12, 4.0); },
+         QStringLiteral("Squadratura n. 1 <Categoria 5>"), Location::inTable(QStringLiteral("Tab1"), {{15, 12}, {15, 13}})},
+        {"table 9 women", [](Dataset& d) { d.staff(3, 1, 1); d.tab("Tab9").set(12, 16, 2.0); },
+         QStringLiteral("Squadratura 2 - Tabella 9 <Categoria 3> DONNE"), Location::inTable(QStringLiteral("Tab9"), {{12, 16}})},
+        {"moved out of an empty category", [](Dataset& d) { d.tab("Tab4").set(12, 47, 5.0); },
+         QStringLiteral("Squadratura 4 - Tabella 4 <Categoria 2>"), Location::inTable(QStringLiteral("Tab4"), {{12, 47}})},
+        {"police managers", [](Dataset& d) { d.set("x1NDirigenti", "3"); },
+         QStringLiteral("Squadratura 7 -  Dirigenti"), Location::inTable(QStringLiteral("Tab1"), {{18, 12}, {18, 13}})},
+        {"training contracts without spending", [](Dataset& d) { d.tab("Tab2").set(19, 5, 1.0); },
+         QStringLiteral("Tabelle 2 e 14 - Incongruenza 1: Personale \"Formazione lavoro\""),
+         Location::inTable(QStringLiteral("Tab14"), {{22, 3}})},
+        {"answer 7 against L109", [](Dataset& d) { d.set("zDOMANDA7", "2"); },
+         QStringLiteral("Tabella 14 - Incongruenza 1: la voce L109"), Location::inTable(QStringLiteral("Tab14"), {{18, 3}})},
+        {"benefits beyond the staff", [](Dataset& d) { d.set("zDOMANDA10", "4"); },
+         QStringLiteral("Tabella 1  - Incongruenza 3 (Dipendenti"),
+         Location::inForm(form_items::GENERAL, QStringLiteral("zDOMANDA10"))},
+        {"arrears of table 13", [](Dataset& d) { d.tab("Tab13").set(55, 21, 10.0).set(55, 24, 10.0); },
+         QStringLiteral("Tabella 13 - Incongruenza 8 (Importo \"arretrati"), Location::inTable(QStringLiteral("Tab13"), {{55, 21}})},
+        {"managers' contract", [](Dataset& d) { d.set("SICI_DataContrIntegrDIRIGENTE", ""); }, SICI1,
+         Location::inTable(QStringLiteral("TabSici1"), {{65, 4}})},
+        {"table 15.2 difference", [](Dataset& d) { d.tab("Tab15_2").set(47, 3, 1.0); },
+         QStringLiteral("Incongruenza 9 - Tabella 15.2"), Location::inTable(QStringLiteral("Tab15_2"), {{47, 3}, {47, 7}})},
+        {"notes of table 1", [](Dataset& d) { d.staff(1, 1, 0); }, QStringLiteral("Errore in Tabella 1"),
+         Location::inTable(QStringLiteral("Tab1"), {{58, 1}})},
+        {"direct work without hours", [](Dataset& d) { d.tab("TabXX18").set(8, 3, 50.0).set(8, 18, 100.0); },
+         QStringLiteral("Tab 19, Codice/Area"), Location::inTable(QStringLiteral("TabXX19"), {{12, 3}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dataset d;
+        c.change(d);
+        const Findings all = d.findings();
+        const auto it = std::find_if(all.begin(), all.end(), [&](const Finding& f) { return f.text.startsWith(c.start); });
+        ASSERT_NE(it, all.end());
+        EXPECT_EQ(it->where, c.where) << it->where.describe().toStdString();
     }
 }
 

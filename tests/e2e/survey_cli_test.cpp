@@ -161,3 +161,76 @@ TEST_F(Survey, ATableMarkedButMissingStopsTheBuildWithoutArchive)
     EXPECT_FALSE(QDir(tmp.path(QStringLiteral("invio"))).exists() &&
                  !QDir(tmp.path(QStringLiteral("invio"))).entryList(QDir::Files).isEmpty());
 }
+
+TEST_F(Survey, PreflightListsEveryObstacleWhereTheBuildStopsAtTheFirst)
+{
+    // The complete return agrees: nothing in the way, and the build then succeeds.
+    {
+        const Result pre = cli({QStringLiteral("preflight"), QStringLiteral("--code"), QStringLiteral("H501")});
+        EXPECT_EQ(pre.code, cli::EXIT_DONE) << pre.out.toStdString();
+        EXPECT_TRUE(pre.out.isEmpty());
+    }
+
+    // Three faults by hand: a Table 7 count, Table 14 marked compiled but empty, question 15
+    // answered "Sì" without the agreement's answer.
+    setCells("Tab7", {{11, 5, 3}});
+    setCells("Tab14", {{9, 3, 0}, {12, 3, 0}, {21, 3, 0}, {25, 3, 0}, {27, 3, 0}});
+    ASSERT_EQ(cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("x1ConvenzioneAltriEnti"),
+                   QStringLiteral("0")})
+                  .code,
+              cli::EXIT_DONE);
+    ASSERT_EQ(cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("x1ConvenzioneStipulata"),
+                   QStringLiteral("2")})
+                  .code,
+              cli::EXIT_DONE);
+
+    const Result check = cli({QStringLiteral("check")});
+    EXPECT_EQ(check.code, cli::EXIT_BLOCKING);
+    EXPECT_TRUE(lines(check.out).contains(QStringLiteral("Squadratura 2 - Tabella 7 <SEGRETARIO A> UOMINI")));
+    const Result json = cli({QStringLiteral("check"), QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(json.code, check.code);
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"table\": \"Tab7\"")));
+
+    const Result pre = cli({QStringLiteral("preflight"), QStringLiteral("--code"), QStringLiteral("H501")});
+    EXPECT_EQ(pre.code, cli::EXIT_BLOCKING);
+    const QStringList listed = lines(pre.out);
+    const QStringList expected = {
+        QStringLiteral("bloccante | Tab7 riga 11 colonna 23 | Squadratura 2 - Tabella 7 <SEGRETARIO A> UOMINI"),
+        QStringLiteral("ostacolo | Tab14 | Errore: Nella maschera \"Generale/TAB. COMPILATE\" la Tabella 14  è "
+                       "selezionata, ma risulta vuota."),
+        QStringLiteral("ostacolo | S.I. 1A CONV, campo x1ConvenzioneStipulata | Rilevati problemi nella 'S.I. 1A': "
+                       " - Obbligatorio compilare la Convenzione 1 in 1A_CONV poichè è positiva la risposta alla "
+                       "domanda 15 in 1A"),
+    };
+    for (const QString& line : expected)
+        EXPECT_TRUE(listed.contains(line)) << line.toStdString() << "\n" << pre.out.toStdString();
+
+    // The build, told to go on past the blocking finding, stops at the first obstacle only.
+    const Result build = cli({QStringLiteral("export"), QStringLiteral("--code"), QStringLiteral("H501"),
+                              QStringLiteral("--force")});
+    EXPECT_EQ(build.code, cli::EXIT_FINDINGS);
+    EXPECT_TRUE(build.err.contains(QStringLiteral("Obbligatorio compilare la Convenzione 1")));
+    EXPECT_FALSE(build.err.contains(QStringLiteral("la Tabella 14  è selezionata")));
+    EXPECT_FALSE(QDir(tmp.path(QStringLiteral("invio"))).exists() &&
+                 !QDir(tmp.path(QStringLiteral("invio"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Survey, PreflightListsADamagedWorkbookAndGoesOn)
+{
+    QFile damaged(tmp.path(QStringLiteral("Tab9.vts")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("{ non è un foglio");
+    damaged.close();
+    const Result pre = cli({QStringLiteral("preflight"), QStringLiteral("--code"), QStringLiteral("H501")});
+    EXPECT_EQ(pre.code, cli::EXIT_BLOCKING);
+    const QStringList listed = lines(pre.out);
+    ASSERT_FALSE(listed.isEmpty());
+    // The checks go on with the table read as empty: its staff no longer matches Table 1.
+    EXPECT_TRUE(listed.contains(QStringLiteral("bloccante | Tab9 riga 10 colonna 15 | Squadratura 2 - Tabella 9 "
+                                               "<SEGRETARIO A> UOMINI")))
+        << pre.out.toStdString();
+    const auto damagedLines = std::count_if(listed.begin(), listed.end(), [](const QString& l) {
+        return l.startsWith(QStringLiteral("ostacolo | Tab9 |"));
+    });
+    EXPECT_GE(damagedLines, 1);
+}

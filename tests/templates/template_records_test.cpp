@@ -53,7 +53,8 @@ struct Transmission
                                     QStringLiteral("trasmissione@conto-annuale.example"),
                                     QDate(2017, 3, 5),
                                     [] { return QStringLiteral("123"); },
-                                    [](int) {}};
+                                    [](int) {},
+                                    nullptr};
         write(ctx);
         return lines.all;
     }

@@ -283,3 +283,32 @@ TEST(AccountTables, MissingWorkbookIsAnError)
     t.f.set({{"TABCOMP", ALL}});
     EXPECT_THROW(WriteCodedItemRecords(t.f.ctx, t.sheets.loader(), QStringLiteral("Tab8")), base::Error);
 }
+
+TEST(FixedColumnRecords, DryRunListsEveryRowTooWideWhereTheBuildStopsAtTheFirst)
+{
+    FakeSheet s = tab1();
+    s.set(13, 7, 100000000.0).set(20, 5, -4.0);
+    // The build shows the first refusal and stops.
+    {
+        Writing t;
+        t.f.set({{"TABCOMP", ALL}});
+        t.sheets.byName[QStringLiteral("Tab1.vts")] = s;
+        EXPECT_FALSE(WriteFixedColumnRecords(t.f.ctx, t.sheets.loader(), QStringLiteral("Tab1")));
+        EXPECT_EQ(t.f.prompter.texts(), QStringList{QStringLiteral("Errore TAB1 riga: 13")});
+    }
+    // The dry run shows nothing, lists both rows at their cells and writes the good rows.
+    Writing t;
+    t.f.set({{"TABCOMP", ALL}});
+    t.sheets.byName[QStringLiteral("Tab1.vts")] = s;
+    checks::Findings listed;
+    t.f.ctx.dryRun = &listed;
+    WriteFixedColumnRecords(t.f.ctx, t.sheets.loader(), QStringLiteral("Tab1"));
+    EXPECT_TRUE(t.f.prompter.texts().isEmpty());
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].text, QStringLiteral("Errore TAB1 riga: 13"));
+    EXPECT_EQ(listed[0].where, checks::Location::inTable(QStringLiteral("Tab1"), {{13, 5}}));
+    EXPECT_EQ(listed[1].text, QStringLiteral("Errore TAB1 riga: 20"));
+    EXPECT_EQ(listed[1].where, checks::Location::inTable(QStringLiteral("Tab1"), {{20, 5}}));
+    EXPECT_TRUE(listed[0].blocking);
+    EXPECT_EQ(t.f.lines.all.size(), 1); // row 11, the only one with values that fit
+}

@@ -34,7 +34,8 @@ struct Fixture
                                 QStringLiteral("trasmissione@conto-annuale.example"),
                                 QDate(2017, 3, 5),
                                 [this] { return igop; },
-                                [this](int s) { progress.push_back(s); }};
+                                [this](int s) { progress.push_back(s); },
+                                nullptr};
 
     /// Sets values written as the settings files hold them.
     void set(const std::map<std::string, std::string>& values)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "base/error.h"
@@ -71,11 +72,11 @@ struct BuildFixture
     TransmissionBuilder builder()
     {
         BuilderServices services;
-        services.entityCode = [this] {
+        services.entityCode = [this](base::Prompter& shown) {
             const QString igop = state.text(QStringLiteral("IGOP"));
             if (igop.size() > 2)
                 return igop;
-            prompter.message(QStringLiteral("Inserire il codice IGOP nella maschera di personalizzazione dei dati "
+            shown.message(QStringLiteral("Inserire il codice IGOP nella maschera di personalizzazione dei dati "
                                             "dell'Ente."));
             return QString();
         };
@@ -324,4 +325,115 @@ TEST_F(Builder, TheSettingsAreSavedBeforeTheFilesAndFailuresKeepTheOldFiles)
         EXPECT_EQ(tmp.readFile(reportName), oldReport);
     }
     EXPECT_EQ(saves, 2) << "only before each build";
+}
+
+namespace {
+
+/// The message with which a build stopped: the first one that is not the notice, a
+/// question or a closing "interrupted".
+QString stopMessage(const QStringList& shown)
+{
+    for (const QString& text : shown) {
+        if (text != NOTICE && text != STOPPED && !text.startsWith(QStringLiteral("Inserire Codice Ente")) &&
+            !text.startsWith(QStringLiteral("L'Ente che trasmette")))
+            return text;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(Builder, DryRunListsEveryObstacleAndWritesNothing)
+{
+    // Five obstacles at once; the build meets only the first.
+    reportBlocking = true;
+    state.setText(QStringLiteral("CODFIS"), QString());
+    state.setText(QStringLiteral("EMAIL"), QString());
+    state.setText(QStringLiteral("TABCOMP"), QStringLiteral("SNNNNNNNNSNNNNNNNNNNNN"));
+    tables.failAt = 1;
+    const QStringList before = QDir(tmp.path(QString())).entryList(QDir::Files);
+
+    TransmissionBuilder dry = builder();
+    const checks::Findings listed = dry.dryRun(true, true, QStringLiteral("ZZZZ"), DAY);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files), before);
+    EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("invio"))));
+    EXPECT_EQ(state.text(QStringLiteral("BELFIORE")), QStringLiteral("H501"));
+    EXPECT_TRUE(progress.empty());
+
+    using checks::Location;
+    const QString general = QStringLiteral("Rilevati problemi nei dati generali dell'Ente:\r");
+    const std::vector<std::pair<QString, Location>> expected = {
+        {QStringLiteral("Attenzione! Non è possibile esportare i dati della Relazione se nelle tabelle relative "
+                        "esistono errori bloccanti. Correggere prima gli errori bloccanti. "),
+         Location::inTable(QStringLiteral("TabXX18"))},
+        {general + QStringLiteral("- Codice fiscale Ente non impostato "),
+         Location::inForm(checks::form_items::GENERAL, QStringLiteral("CODFIS"))},
+        {general + QStringLiteral("- Email Ente assente"),
+         Location::inForm(checks::form_items::GENERAL, QStringLiteral("EMAIL"))},
+        {QStringLiteral("Codice fisco (ZZZZ) dell'Ente non valido"), Location{}},
+        {QStringLiteral("Errore: Nella maschera \"Generale/TAB. COMPILATE\" la Tabella 10 non può essere "
+                        "selezionata."),
+         Location::inForm(checks::form_items::GENERAL, QStringLiteral("TABCOMP"))},
+        {QStringLiteral("Errore della tabella"), Location{}},
+    };
+    ASSERT_EQ(listed.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(listed[i].text, expected[i].first);
+        EXPECT_EQ(listed[i].where, expected[i].second);
+        EXPECT_TRUE(listed[i].blocking);
+    }
+
+    // The build stops at the first of them.
+    confirm(QStringLiteral("ZZZZ"));
+    TransmissionBuilder real = builder();
+    EXPECT_FALSE(real.build(true, true, DAY));
+    EXPECT_EQ(prompter.texts(), QStringList{expected[0].first});
+}
+
+TEST_F(Builder, DryRunAgreesWithTheBuild)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BuildFixture&)> change;
+        QString code;
+    };
+    const Case cases[] = {
+        {"nothing in the way", [](BuildFixture&) {}, QStringLiteral("H501")},
+        {"report tables blocked", [](BuildFixture& f) { f.reportBlocking = true; }, QStringLiteral("H501")},
+        {"no IGOP code", [](BuildFixture& f) { f.state.setText(QStringLiteral("IGOP"), QStringLiteral("12")); },
+         QStringLiteral("H501")},
+        {"managers' contract without date or note",
+         [](BuildFixture& f) { f.state.setText(QStringLiteral("SICI_DataContrIntegrDIRIGENTE"), QString()); },
+         QStringLiteral("H501")},
+        {"phone missing", [](BuildFixture& f) { f.state.setText(QStringLiteral("TEL"), QString()); },
+         QStringLiteral("H501")},
+        {"code not a Belfiore code", [](BuildFixture&) {}, QStringLiteral("H5/1")},
+        {"unknown institution", [](BuildFixture&) {}, QStringLiteral("A000")},
+        {"Table 10 marked",
+         [](BuildFixture& f) { f.state.setText(QStringLiteral("TABCOMP"), QStringLiteral("SNNNNNNNNSNNNNNNNNNNNN")); },
+         QStringLiteral("H501")},
+        {"a writer refuses", [](BuildFixture& f) { f.tables.failAt = 1; }, QStringLiteral("H501")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildFixture dryFixture;
+        c.change(dryFixture);
+        const checks::Findings listed = dryFixture.builder().dryRun(true, true, c.code, DAY);
+        EXPECT_TRUE(dryFixture.prompter.texts().isEmpty());
+
+        BuildFixture buildFixture;
+        c.change(buildFixture);
+        buildFixture.confirm(c.code);
+        TransmissionBuilder b = buildFixture.builder();
+        const bool built = b.build(true, true, DAY);
+        EXPECT_EQ(built, listed.empty());
+        if (!listed.empty()) {
+            // A form check shows its lines each ended by a carriage return.
+            const QString stop = stopMessage(buildFixture.prompter.texts());
+            EXPECT_TRUE(stop == listed[0].text || stop == listed[0].text + QLatin1Char('\r')) << stop.toStdString();
+        }
+    }
 }

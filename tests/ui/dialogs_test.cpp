@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,6 +52,55 @@ TEST(FindingsDialog, ShowsOneFindingPerLineAndPrintsThem)
     const QByteArray pdf = dialog.pdf();
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_GT(pdf.size(), 500);
+}
+
+TEST(FindingsDialog, CountsFiltersAndTheCsvOfWhatIsShown)
+{
+    using checks::Location;
+    checks::ui::FindingsDialog dialog;
+    dialog.setEntries(checks::listEntries(
+        {{QStringLiteral("Squadratura 2 - Tabella 7 <A> UOMINI"), true, false, Location::inTable(QStringLiteral("Tab7"), {{11, 23}})},
+         {QStringLiteral("Tabella 13; nota \"x\""), false, false, Location::inTable(QStringLiteral("Tab13"), {{55, 21}})},
+         {QStringLiteral("Tab 18, Codice/Area = 1/A"), true, true, Location::inTable(QStringLiteral("TabXX18"), {{8, 18}})},
+         {QStringLiteral("Tabella 1  - Incongruenza 3"), false, false, Location::inForm(1, QStringLiteral("zDOMANDA10"))}},
+        {{QStringLiteral("Titolo:\r - riga"), true, false, Location::inTable(QStringLiteral("Tab7"))}}));
+    EXPECT_EQ(dialog.counts()->text(),
+              QStringLiteral("Bloccanti: 1    Relazione: 1    Non bloccanti: 2    Ostacoli alla creazione del file: 1"));
+
+    struct Case
+    {
+        int filterIndex;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {0, {QStringLiteral("Squadratura 2 - Tabella 7 <A> UOMINI"), QStringLiteral("Tabella 13; nota \"x\""),
+             QStringLiteral("Tab 18, Codice/Area = 1/A"), QStringLiteral("Tabella 1  - Incongruenza 3"),
+             QStringLiteral("Titolo:\r - riga")}},
+        {1, {QStringLiteral("Squadratura 2 - Tabella 7 <A> UOMINI"), QStringLiteral("Tab 18, Codice/Area = 1/A"),
+             QStringLiteral("Titolo:\r - riga")}},
+        {2, {QStringLiteral("Squadratura 2 - Tabella 7 <A> UOMINI"), QStringLiteral("Titolo:\r - riga")}}, // Tab7
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filterIndex);
+        dialog.filter()->setCurrentIndex(c.filterIndex);
+        EXPECT_EQ(dialog.lines(), c.lines);
+        EXPECT_EQ(dialog.list()->count(), c.lines.size());
+    }
+    EXPECT_EQ(dialog.filter()->itemText(2), QStringLiteral("Tabella Tab7 (2)"));
+
+    dialog.filter()->setCurrentIndex(0);
+    QTemporaryDir tmp;
+    const QString csv = tmp.filePath(QStringLiteral("segnalazioni.csv"));
+    ASSERT_TRUE(dialog.exportCsv(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                         "tabella;riga;colonna;bloccante;testo\r\n"
+                                         "Tab7;11;23;S;Squadratura 2 - Tabella 7 <A> UOMINI\r\n"
+                                         "Tab13;55;21;N;\"Tabella 13; nota \"\"x\"\"\"\r\n"
+                                         "TabXX18;8;18;S;Tab 18, Codice/Area = 1/A\r\n"
+                                         "S.I. 1 - Generale, campo zDOMANDA10;;;N;Tabella 1  - Incongruenza 3\r\n"
+                                         "Tab7;;;S;Titolo:  - riga\r\n"));
 }
 
 TEST(TransmitDialog, OpensWithBothChoicesAndTheFolder)

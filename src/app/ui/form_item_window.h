@@ -39,6 +39,8 @@ public:
             m_form->discard();
     }
 
+    bool showField(const QString& key) override { return widget()->showField(key); }
+
     /// The form widget, built now if it was not yet.
     forms::ui::FormWidget* widget()
     {

@@ -172,6 +172,10 @@ void MainWindow::buildToolBar()
     m_checksTool = addTool(QStringLiteral("btnSegn"), QStringLiteral("Segnalazioni e Incongruenze"),
                            static_cast<int>(Icon::Checks));
     connect(m_checksTool, &QAction::triggered, this, [this] { m_logic->checksCommand(); });
+    m_preflightTool = addTool(QStringLiteral("btnVerifica"), QStringLiteral("Verifica completa"),
+                              static_cast<int>(Icon::Checks),
+                              QStringLiteral("Controlli e verifica di tutti gli ostacoli alla creazione del file"));
+    connect(m_preflightTool, &QAction::triggered, this, [this] { m_logic->preflightCommand(); });
     m_backupTool = addTool(QStringLiteral("btnSalvataggio"), QStringLiteral("Salvataggio archivi"),
                            static_cast<int>(Icon::Backup));
     connect(m_backupTool, &QAction::triggered, this, [this] { m_logic->backupCommand(); });
@@ -205,6 +209,8 @@ void MainWindow::buildMenus()
     tools->setObjectName(QStringLiteral("mnuUtilita"));
     m_checksItem = tools->addAction(QStringLiteral("Segnalazioni e Incongruenze"));
     connect(m_checksItem, &QAction::triggered, this, [this] { m_logic->checksCommand(); });
+    m_preflightItem = tools->addAction(QStringLiteral("Verifica completa"));
+    connect(m_preflightItem, &QAction::triggered, this, [this] { m_logic->preflightCommand(); });
     m_transmissionItem = tools->addAction(QStringLiteral("Crea File da Trasmettere"));
     connect(m_transmissionItem, &QAction::triggered, this, [this] { m_logic->transmissionCommand(); });
     tools->addSeparator();
@@ -266,6 +272,8 @@ void MainWindow::updateCommands()
     for (QAction* a : {m_checksTool, m_checksItem})
         a->setEnabled(checks);
     m_index->checksButton()->setEnabled(checks);
+    for (QAction* a : {m_preflightTool, m_preflightItem})
+        a->setEnabled(m_logic->preflightAvailable());
     for (QAction* a : {m_transmissionTool, m_transmissionItem})
         a->setEnabled(transmission);
     m_index->transmissionButton()->setEnabled(transmission);

@@ -126,6 +126,8 @@ private:
     QAction* m_indexTool = nullptr;
     QAction* m_fullTool = nullptr;
     QAction* m_checksTool = nullptr;
+    QAction* m_preflightTool = nullptr;
+    QAction* m_preflightItem = nullptr;
     QAction* m_backupTool = nullptr;
     QAction* m_restoreTool = nullptr;
     QAction* m_transmissionTool = nullptr;

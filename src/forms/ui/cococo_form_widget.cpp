@@ -68,6 +68,7 @@ CoCoCoFormWidget::CoCoCoFormWidget(store::SurveyState& state, const base::Progra
             }
             auto* box = new NumberBox(page);
             box->setObjectName(def.control);
+            markField(box, def.key);
             box->setMaxChars(CoCoCoFormLogic::MAX_LENGTH);
             box->setFixedWidth(120);
             m_boxes[std::size_t(b - 1)] = box;

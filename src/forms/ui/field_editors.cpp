@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "forms/ui/form_palette.h"
+#include "forms/ui/form_widget.h"
 #include "forms/ui/number_box.h"
 #include "forms/ui/radio_group.h"
 
@@ -24,6 +25,7 @@ QWidget* FieldEditors::create(const FieldDef& field, QWidget* parent)
             field.kind == FieldKind::SecretaryChoice ? Qt::Vertical : Qt::Horizontal;
         auto* group = new RadioGroup(QString(), choiceItems(field.kind), orientation, parent);
         group->setObjectName(field.control);
+        FormWidget::markField(group, key);
         if (field.kind != FieldKind::SecretaryChoice && field.kind != FieldKind::YesNoNull)
             group->setBackground(palette::required());
         connect(group, &RadioGroup::chosen, this, [this, key](int index) {
@@ -36,6 +38,7 @@ QWidget* FieldEditors::create(const FieldDef& field, QWidget* parent)
     if (isNumber(field.kind)) {
         auto* box = new NumberBox(parent);
         box->setObjectName(field.control);
+        FormWidget::markField(box, key);
         const bool percentage = field.kind == FieldKind::Percentage;
         box->setDecimals(percentage ? 2 : 0);
         box->setMaximum(percentage ? field.maximum : double(std::numeric_limits<int>::max()));
@@ -60,6 +63,7 @@ FormLineEdit* FieldEditors::createCode(const QString& control, const QString& ke
 {
     auto* edit = new FormLineEdit(parent);
     edit->setObjectName(control);
+    FormWidget::markField(edit, key);
     edit->setMaxLength(5);
     edit->setBaseColour(palette::required());
     edit->setFixedWidth(80);

@@ -222,6 +222,42 @@ int FormWidget::currentPage() const
     return m_pages->currentIndex();
 }
 
+namespace {
+const char* const FIELD_KEY = "settingsKey";
+}
+
+void FormWidget::markField(QWidget* control, const QString& key)
+{
+    control->setProperty(FIELD_KEY, key);
+}
+
+bool FormWidget::showField(const QString& key)
+{
+    for (int page = 0; page < m_pages->count(); ++page) {
+        const QList<QWidget*> controls = m_pages->widget(page)->findChildren<QWidget*>();
+        for (QWidget* control : controls) {
+            if (control->property(FIELD_KEY).toString() != key)
+                continue;
+            selectPage(page);
+            if (QScrollArea* area = pageArea(page))
+                area->ensureWidgetVisible(control);
+            // A group of choices takes the focus on its first button.
+            QWidget* target = control;
+            if (!(control->focusPolicy() & Qt::TabFocus)) {
+                for (QWidget* child : control->findChildren<QWidget*>()) {
+                    if (child->focusPolicy() & Qt::TabFocus) {
+                        target = child;
+                        break;
+                    }
+                }
+            }
+            target->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void FormWidget::selectPage(int page)
 {
     if (page < 0 || page >= m_pages->count())

@@ -51,6 +51,12 @@ public:
     int currentPage() const;
     void selectPage(int page);
 
+    /// Shows the page that holds the control of a settings key, scrolls the control into
+    /// sight and gives it the focus. Returns false when no control of the form edits the key.
+    bool showField(const QString& key);
+    /// Marks a control as the one that edits a settings key (for showField()).
+    static void markField(QWidget* control, const QString& key);
+
 signals:
     /// The values were written to their settings file (the main window may show the new
     /// entity name in its status bar).

@@ -114,6 +114,7 @@ FormLineEdit* GeneralFormWidget::textBox(const QString& key, QWidget* parent)
     Q_ASSERT(field);
     auto* edit = new FormLineEdit(parent);
     edit->setObjectName(field->control);
+    markField(edit, key);
     edit->setUpperCase(true);
     edit->setBaseColour(field->required ? palette::required() : palette::optional());
     if (field->maxLength > 0) {
@@ -289,6 +290,7 @@ QWidget* GeneralFormWidget::buildContactsPage()
         grid->addWidget(text, row, 0, 1, 3);
         auto* box = new NumberBox(page);
         box->setObjectName(q.control);
+        markField(box, q.key);
         box->setMaxChars(GeneralFormLogic::QUESTION_MAX_LENGTH);
         box->setBaseColour(q.required ? palette::required() : palette::optional());
         box->setFixedWidth(110);
@@ -321,6 +323,7 @@ QWidget* GeneralFormWidget::buildTablesPage()
     auto* column = new QVBoxLayout(page);
     m_tables = new QListWidget(page);
     m_tables->setObjectName(QStringLiteral("jvlb1"));
+    markField(m_tables, QStringLiteral("TABCOMP"));
     for (const QString& caption : TabcompRows::captions()) {
         auto* item = new QListWidgetItem(caption, m_tables);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);

@@ -272,6 +272,15 @@ bool TableWindow::close()
     return m_logic->close(TableWindowLogic::Origin::MainWindow);
 }
 
+bool TableWindow::showCell(int row, int col)
+{
+    cancelCellEdit();
+    if (!m_logic->showCell(row, col))
+        return false;
+    m_view->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void TableWindow::cancelCellEdit()
 {
     m_view->cancelEdit();

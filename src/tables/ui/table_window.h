@@ -65,6 +65,7 @@ public:
     void setTitle(const QString &caption) override;
     void showSystemChecksInfo() override { m_logic->showSystemChecksInfo(); }
     bool pasteNumber(double value) override { return m_logic->pasteNumber(value); }
+    bool showCell(int row, int col) override;
 
 signals:
     /// "Aiuto alla compilazione": a help file of the program folder at a topic.
