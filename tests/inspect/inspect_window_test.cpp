@@ -36,7 +36,7 @@ struct SmallReturn
         state.setValue(*tabcomp, store::SurveyState::parseStored(*tabcomp, QStringLiteral("NNNNSNNNNNNNNNNNNNNNNN")));
         sheets.byName[QStringLiteral("Tab5.vts")].set(14, 2, QStringLiteral("ABC123")).set(14, 3, 7.0).set(14, 4, 2.0);
         transmit::WriterContext ctx{state, prompter, lines, QStringLiteral("servizio@example.org"), QDate(2017, 3, 5),
-                                    [] { return QStringLiteral("123"); }, {}};
+                                    [] { return QStringLiteral("123"); }, {}, nullptr};
         EXPECT_TRUE(transmit::WriteSectionHeader(ctx, transmit::FileKind::Account, 26));
         EXPECT_TRUE(transmit::WriteSectionHeader(ctx, transmit::FileKind::Account, 5));
         EXPECT_TRUE(transmit::WriteCodedItemRecords(ctx, sheets.loader(), QStringLiteral("Tab5")));

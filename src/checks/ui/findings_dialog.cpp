@@ -323,7 +323,7 @@ bool FindingsDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FindingsDialog::printTo(QPagedPaintDevice& device) const
+void FindingsDialog::printTo(QPrinter& printer) const
 {
     QStringList printed;
     for (const ListEntry& e : shownEntries())
