@@ -8,6 +8,9 @@
 #include "app/restore_journal.h"
 #include "base/error.h"
 #include "base/folder_lock.h"
+#include "base/save_observer.h"
+#include "history/history_recorder.h"
+#include "store/installation_settings.h"
 
 namespace cli {
 
@@ -31,6 +34,7 @@ const std::vector<Command>& commands()
         {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
         {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
         {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]", runCells},
+        {"history", "history TABELLA|Ente.ini|SI2.ini list | diff N [M] | restore N", runHistory},
     };
     return all;
 }
@@ -47,7 +51,28 @@ bool writesToFolder(const QString& command, const QStringList& args)
         return args.value(0) == u"import";
     if (command == u"cells")
         return args.value(1) == u"set";
+    if (command == u"history")
+        return args.value(1) == u"restore";
     return false;
+}
+
+std::unique_ptr<history::HistoryRecorder> historyRecorder(const base::ProgramFolder& folder, QTextStream& err)
+{
+    history::HistoryRecorder::Options options;
+    try {
+        const store::InstallationSettings installation = store::InstallationSettings::load(folder);
+        options.retention = {installation.historyAllDays, installation.historyDailyDays};
+    } catch (const base::Error&) {
+        // The command itself reports a missing installation file when it needs one.
+    }
+    options.report = [&err](const QString& text) {
+        err << text << '\n';
+        err.flush();
+    };
+    base::setDefaultSaveCause(QStringLiteral("Riga di comando"));
+    auto recorder = std::make_unique<history::HistoryRecorder>(folder, std::move(options));
+    recorder->install();
+    return recorder;
 }
 
 void printUsage(QTextStream& err)
@@ -92,6 +117,10 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
                 if (!writesToFolder(name, args))
                     lock.reset();
             }
+            // Every file the command writes is kept in the version history.
+            std::unique_ptr<history::HistoryRecorder> recorder;
+            if (writesToFolder(name, args))
+                recorder = historyRecorder(folder, err);
             const int code = c.run(ctx);
             out.flush();
             err.flush();

@@ -33,5 +33,8 @@ int runSettings(CommandContext& ctx);
 int runReference(CommandContext& ctx);
 /// `cells TABLE dump | get ROW COL | set FILE [--allow-locked]` on <folder>/<TABLE>.vts.
 int runCells(CommandContext& ctx);
+/// `history FILE list | diff N [M] | restore N` on the version history of a table or of
+/// Ente.ini / SI2.ini.
+int runHistory(CommandContext& ctx);
 
 } // namespace cli
