@@ -117,9 +117,10 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
                 if (!writesToFolder(name, args))
                     lock.reset();
             }
-            // Every file the command writes is kept in the version history.
+            // Every file the command writes is kept in the version history; the shipped
+            // blank tables that "init" lays down are not anybody's save.
             std::unique_ptr<history::HistoryRecorder> recorder;
-            if (writesToFolder(name, args))
+            if (writesToFolder(name, args) && name != u"init")
                 recorder = historyRecorder(folder, err);
             const int code = c.run(ctx);
             out.flush();

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include "base/error.h"
 
 namespace history {
@@ -72,6 +77,12 @@ QString HistoryRecorder::systemUserName()
         name = qEnvironmentVariable("USERNAME");
     if (name.isEmpty())
         name = qEnvironmentVariable("LOGNAME");
+#ifdef Q_OS_UNIX
+    if (name.isEmpty()) {
+        if (const passwd* entry = ::getpwuid(::getuid()))
+            name = QString::fromLocal8Bit(entry->pw_name);
+    }
+#endif
     return name;
 }
 

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 
@@ -69,6 +70,44 @@ private:
     bool m_done = false;
 };
 
+/// A content stored as the lines that differ from a whole content of the same file: a
+/// table's file holds one cell per line, so a save that changes a few cells costs a few
+/// lines. Format: the line count, then for each differing line its index and its bytes.
+QByteArray lineDelta(const QByteArray& base, const QByteArray& bytes)
+{
+    const QList<QByteArray> was = base.split('\n');
+    const QList<QByteArray> now = bytes.split('\n');
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream << quint32(now.size());
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (i < was.size() && was[i] == now[i])
+            continue;
+        stream << quint32(i) << now[i];
+    }
+    return out;
+}
+
+QByteArray applyLineDelta(const QByteArray& base, const QByteArray& delta)
+{
+    QList<QByteArray> lines = base.split('\n');
+    QDataStream stream(delta);
+    quint32 count = 0;
+    stream >> count;
+    if (count > quint32(delta.size()) + quint32(lines.size()) + 1)
+        return {};
+    lines.resize(count);
+    while (!stream.atEnd() && stream.status() == QDataStream::Ok) {
+        quint32 index = 0;
+        QByteArray line;
+        stream >> index >> line;
+        if (stream.status() != QDataStream::Ok || index >= count)
+            return {};
+        lines[index] = line;
+    }
+    return lines.join('\n');
+}
+
 qint64 pragmaNumber(const store::SqliteConnection& db, const char* name)
 {
     store::SqliteStatement s(db, QStringLiteral("PRAGMA ") + QLatin1String(name));
@@ -109,30 +148,37 @@ void HistoryStore::open()
 
 void HistoryStore::createOrCheck()
 {
-    const qint64 application = pragmaNumber(*m_db, "application_id");
-    const qint64 schema = pragmaNumber(*m_db, "user_version");
-    if (application == 0 && schema == 0 && pragmaNumber(*m_db, "page_count") == 0) {
-        m_db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // The look and the creation are one write transaction: a process opening the file
+    // while another creates it waits, and never sees a half-made history.
+    {
         Transaction t(*m_db);
-        m_db->exec(QStringLiteral(
-            "CREATE TABLE contents(id INTEGER PRIMARY KEY, digest BLOB NOT NULL UNIQUE, size INTEGER NOT NULL, "
-            "data BLOB NOT NULL);"
-            "CREATE TABLE versions(id INTEGER PRIMARY KEY, file TEXT NOT NULL COLLATE NOCASE, "
-            "number INTEGER NOT NULL, saved_at INTEGER NOT NULL, cause TEXT NOT NULL, user TEXT NOT NULL, "
-            "content INTEGER NOT NULL REFERENCES contents(id), UNIQUE(file, number));"
-            "PRAGMA application_id=%1; PRAGMA user_version=%2;")
-                         .arg(APPLICATION_ID)
-                         .arg(SCHEMA_VERSION));
+        const qint64 application = pragmaNumber(*m_db, "application_id");
+        const qint64 schema = pragmaNumber(*m_db, "user_version");
+        qint64 objects = 0;
+        {
+            store::SqliteStatement count(*m_db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+            objects = count.step() ? count.value(0).toLongLong() : 0;
+        }
+        if (application == 0 && schema == 0 && objects == 0) {
+            m_db->exec(QStringLiteral(
+                "CREATE TABLE contents(id INTEGER PRIMARY KEY AUTOINCREMENT, digest BLOB NOT NULL UNIQUE, size INTEGER NOT NULL, "
+                "base INTEGER REFERENCES contents(id), data BLOB NOT NULL);"
+                "CREATE TABLE versions(id INTEGER PRIMARY KEY, file TEXT NOT NULL COLLATE NOCASE, "
+                "number INTEGER NOT NULL, saved_at INTEGER NOT NULL, cause TEXT NOT NULL, user TEXT NOT NULL, "
+                "content INTEGER NOT NULL REFERENCES contents(id), UNIQUE(file, number));"
+                "PRAGMA application_id=%1; PRAGMA user_version=%2;")
+                             .arg(APPLICATION_ID)
+                             .arg(SCHEMA_VERSION));
+        } else if (application != APPLICATION_ID || schema != SCHEMA_VERSION) {
+            throw DamagedHistory(QStringLiteral("Il file %1 non è uno storico delle versioni di questo programma.")
+                                     .arg(QFileInfo(m_path).fileName()));
+        }
         t.commit();
-    } else if (application != APPLICATION_ID || schema != SCHEMA_VERSION) {
-        throw DamagedHistory(QStringLiteral("Il file %1 non è uno storico delle versioni di questo programma.")
-                                 .arg(QFileInfo(m_path).fileName()));
-    } else {
-        store::SqliteStatement check(*m_db, QStringLiteral("PRAGMA quick_check"));
-        if (!check.step() || check.value(0).toString() != u"ok")
-            throw DamagedHistory(QStringLiteral("Il file %1 è danneggiato.").arg(QFileInfo(m_path).fileName()));
-        m_db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
+    store::SqliteStatement check(*m_db, QStringLiteral("PRAGMA quick_check"));
+    if (!check.step() || check.value(0).toString() != u"ok")
+        throw DamagedHistory(QStringLiteral("Il file %1 è danneggiato.").arg(QFileInfo(m_path).fileName()));
+    m_db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // WAL commits need no sync of their own; a power cut may lose the last versions,
     // never the file's consistency.
     m_db->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -165,8 +211,10 @@ bool HistoryStore::record(const QString& file, const QByteArray& bytes, const QS
     const QByteArray digest = digestOf(bytes);
     Transaction t(*m_db);
     int last = 0;
+    qint64 newestBase = 0;
     {
-        store::SqliteStatement newest(*m_db, QStringLiteral("SELECT v.number, c.digest FROM versions v JOIN contents c "
+        store::SqliteStatement newest(*m_db, QStringLiteral("SELECT v.number, c.digest, COALESCE(c.base, c.id) "
+                                                            "FROM versions v JOIN contents c "
                                                             "ON c.id = v.content WHERE v.file = ?1 "
                                                             "ORDER BY v.number DESC LIMIT 1"));
         newest.bind(1, file);
@@ -174,6 +222,7 @@ bool HistoryStore::record(const QString& file, const QByteArray& bytes, const QS
             if (newest.blob(1) == digest)
                 return false;
             last = static_cast<int>(newest.value(0).toLongLong());
+            newestBase = newest.value(2).toLongLong();
         }
     }
     qint64 content = 0;
@@ -184,11 +233,24 @@ bool HistoryStore::record(const QString& file, const QByteArray& bytes, const QS
             content = known.value(0).toLongLong();
     }
     if (content == 0) {
-        store::SqliteStatement insert(*m_db,
-                                      QStringLiteral("INSERT INTO contents(digest, size, data) VALUES(?1, ?2, ?3)"));
+        QByteArray data = qCompress(bytes, COMPRESSION_LEVEL);
+        qint64 base = 0;
+        if (newestBase != 0) {
+            // Against the whole content the file's newest version starts from, when that
+            // is much smaller: never a chain, so any version reads from two contents at most.
+            const QByteArray delta = qCompress(lineDelta(wholeContent(newestBase), bytes), COMPRESSION_LEVEL);
+            if (delta.size() * 4 < data.size()) {
+                data = delta;
+                base = newestBase;
+            }
+        }
+        store::SqliteStatement insert(
+            *m_db, QStringLiteral("INSERT INTO contents(digest, size, base, data) VALUES(?1, ?2, ?3, ?4)"));
         insert.bindBlob(1, digest);
         insert.bindInteger(2, bytes.size());
-        insert.bindBlob(3, qCompress(bytes, COMPRESSION_LEVEL));
+        if (base != 0)
+            insert.bindInteger(3, base);
+        insert.bindBlob(4, data);
         insert.step();
         content = sqlite3_last_insert_rowid(m_db->handle());
     }
@@ -224,16 +286,40 @@ std::vector<Version> HistoryStore::versions(const QString& file) const
     return out;
 }
 
+QByteArray HistoryStore::wholeContent(qint64 id) const
+{
+    if (m_cachedId == id)
+        return m_cached;
+    store::SqliteStatement s(*m_db, QStringLiteral("SELECT data FROM contents WHERE id = ?1 AND base IS NULL"));
+    s.bindInteger(1, id);
+    if (!s.step())
+        throw base::Error(QStringLiteral("Lo storico delle versioni è danneggiato."));
+    m_cached = qUncompress(s.blob(0));
+    m_cachedId = id;
+    return m_cached;
+}
+
 QByteArray HistoryStore::content(const QString& file, int number) const
 {
-    store::SqliteStatement s(*m_db, QStringLiteral("SELECT c.digest, c.size, c.data FROM versions v JOIN contents c "
-                                                   "ON c.id = v.content WHERE v.file = ?1 AND v.number = ?2"));
-    s.bind(1, file);
-    s.bindInteger(2, number);
-    if (!s.step())
-        throw base::Error(QStringLiteral("La versione %1 di %2 non è nello storico.").arg(number).arg(file));
-    const QByteArray bytes = qUncompress(s.blob(2));
-    if (bytes.size() != s.value(1).toLongLong() || digestOf(bytes) != s.blob(0))
+    QByteArray digest;
+    qint64 size = 0;
+    qint64 base = 0;
+    QByteArray data;
+    {
+        store::SqliteStatement s(*m_db, QStringLiteral("SELECT c.digest, c.size, c.base, c.data FROM versions v "
+                                                       "JOIN contents c ON c.id = v.content "
+                                                       "WHERE v.file = ?1 AND v.number = ?2"));
+        s.bind(1, file);
+        s.bindInteger(2, number);
+        if (!s.step())
+            throw base::Error(QStringLiteral("La versione %1 di %2 non è nello storico.").arg(number).arg(file));
+        digest = s.blob(0);
+        size = s.value(1).toLongLong();
+        base = s.value(2).toLongLong();
+        data = qUncompress(s.blob(3));
+    }
+    const QByteArray bytes = base != 0 ? applyLineDelta(wholeContent(base), data) : data;
+    if (bytes.size() != size || digestOf(bytes) != digest)
         throw base::Error(QStringLiteral("La versione %1 di %2 nello storico è danneggiata.").arg(number).arg(file));
     return bytes;
 }
@@ -275,8 +361,12 @@ int HistoryStore::thin(const QDateTime& now, const Retention& retention)
             remove.reset();
         }
     }
-    if (!doomed.empty())
-        m_db->exec(QStringLiteral("DELETE FROM contents WHERE id NOT IN (SELECT content FROM versions)"));
+    if (!doomed.empty()) {
+        // Contents no version uses, and then whole contents no remaining one starts from.
+        for (int pass = 0; pass < 2; ++pass)
+            m_db->exec(QStringLiteral("DELETE FROM contents WHERE id NOT IN (SELECT content FROM versions) AND id NOT "
+                                      "IN (SELECT base FROM contents WHERE base IS NOT NULL)"));
+    }
     t.commit();
     return static_cast<int>(doomed.size());
 }

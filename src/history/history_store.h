@@ -32,7 +32,8 @@ struct Retention
 
 /// The version history of the program folder's tables and settings files, a SQLite file
 /// ("Storico.db") in WAL mode that several processes may write at once. Each content is
-/// stored once, compressed, however many versions share it.
+/// stored once, compressed, however many versions share it; a content close to the file's
+/// previous one is stored as the lines that differ from it.
 ///
 /// A file that is not a history of this program (damaged, not SQLite, another schema) is
 /// moved aside under a new name, never deleted, and a new history is started. Every other
@@ -67,10 +68,14 @@ private:
     void open();
     void createOrCheck();
     void moveAside();
+    QByteArray wholeContent(qint64 id) const;
 
     QString m_path;
     QString m_movedAside;
     std::unique_ptr<store::SqliteConnection> m_db;
+    // The last whole content read, which the next save of the same file is compared with.
+    mutable qint64 m_cachedId = 0;
+    mutable QByteArray m_cached;
 };
 
 } // namespace history

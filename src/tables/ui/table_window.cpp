@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -197,6 +198,14 @@ void TableWindow::buildToolBar()
         if (m_contractAction)
             m_contractAction();
     });
+}
+
+void TableWindow::setShowVersions(std::function<void()> action)
+{
+    QToolButton *button = addButton(QStringLiteral("btnVersioni"), QStringLiteral("Versioni precedenti"),
+                                    QStringLiteral("Versioni salvate della tabella"),
+                                    style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    connect(button, &QToolButton::clicked, this, std::move(action));
 }
 
 void TableWindow::setImportPreviousYear(std::function<void()> action)
