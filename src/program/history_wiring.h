@@ -23,11 +23,14 @@ class VersionHistory
 {
 public:
     explicit VersionHistory(Context& context);
+    /// "Utilità": the versions of Ente.ini and SI2.ini.
+    void addToMainWindow(app::ui::MainWindow& main);
     ~VersionHistory();
     VersionHistory(const VersionHistory&) = delete;
     VersionHistory& operator=(const VersionHistory&) = delete;
 
 private:
+    Context& m_context;
     std::unique_ptr<history::HistoryRecorder> m_recorder;
 };
 

@@ -106,6 +106,7 @@ void Program::build()
     };
     m_mainWindow = std::make_unique<app::ui::MainWindow>(m_state, m_folder, factory);
     m_window = m_mainWindow.get();
+    m_history->addToMainWindow(*m_mainWindow);
     m_prompter.setParent(m_window);
 
     m_updateAndMail = std::make_unique<UpdateAndMail>(context, *m_mainWindow);

@@ -32,7 +32,7 @@ QTableWidgetItem* item(const QString& text)
 
 } // namespace
 
-VersionsDialog::VersionsDialog(const VersionsBrowser& browser, std::function<bool(const QByteArray&)> restore,
+VersionsDialog::VersionsDialog(const VersionsBrowser& browser, std::function<bool(int, const QByteArray&)> restore,
                                QWidget* parent)
     : QDialog(parent)
     , m_browser(browser)
@@ -89,7 +89,7 @@ VersionsDialog::VersionsDialog(const VersionsBrowser& browser, std::function<boo
         const int row = m_versions->currentRow();
         if (row < 0 || !m_restoreAction)
             return;
-        if (m_restoreAction(m_browser.content(row)))
+        if (m_restoreAction(m_browser.rows()[static_cast<std::size_t>(row)].version.number, m_browser.content(row)))
             accept();
     });
     if (!rows.empty())

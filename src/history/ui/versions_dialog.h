@@ -13,13 +13,13 @@ namespace history::ui {
 
 /// "Versioni precedenti": the kept versions of one file (time, cause, user, places that
 /// differ from now), and for the chosen one the differing places side by side. "Ripristina
-/// questa versione" hands the version's bytes to `restore`, which puts them back through
+/// questa versione" hands the version's number and bytes to `restore`, which puts them back through
 /// the program's own save; the window closes when it succeeds.
 class VersionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    VersionsDialog(const VersionsBrowser& browser, std::function<bool(const QByteArray&)> restore,
+    VersionsDialog(const VersionsBrowser& browser, std::function<bool(int, const QByteArray&)> restore,
                    QWidget* parent = nullptr);
 
     QTableWidget* versionsTable() const { return m_versions; }
@@ -30,7 +30,7 @@ private:
     void showChanges();
 
     const VersionsBrowser& m_browser;
-    std::function<bool(const QByteArray&)> m_restoreAction;
+    std::function<bool(int, const QByteArray&)> m_restoreAction;
     QTableWidget* m_versions = nullptr;
     QTableWidget* m_changes = nullptr;
     QLabel* m_summary = nullptr;
