@@ -32,7 +32,8 @@ void saveTab1(benchmark::State& state)
     const QString path = folder.path(QStringLiteral("Tab1.vts"));
     int n = 0;
     for (auto _ : state) {
-        table.SetCellNumber(11 + n % 40, 3 + n % 8, ++n);
+        ++n;
+        table.SetCellNumber(11 + n % 40, 3 + n % 8, n);
         base::writeFileAtomically(path, grid::serializeVts(table.data()));
     }
     const QString history = folder.path(QStringLiteral("Storico.db"));

@@ -175,9 +175,11 @@ void HistoryStore::createOrCheck()
         }
         t.commit();
     }
-    store::SqliteStatement check(*m_db, QStringLiteral("PRAGMA quick_check"));
-    if (!check.step() || check.value(0).toString() != u"ok")
-        throw DamagedHistory(QStringLiteral("Il file %1 è danneggiato.").arg(QFileInfo(m_path).fileName()));
+    {
+        store::SqliteStatement check(*m_db, QStringLiteral("PRAGMA quick_check"));
+        if (!check.step() || check.value(0).toString() != u"ok")
+            throw DamagedHistory(QStringLiteral("Il file %1 è danneggiato.").arg(QFileInfo(m_path).fileName()));
+    }
     m_db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // WAL commits need no sync of their own; a power cut may lose the last versions,
     // never the file's consistency.
@@ -233,15 +235,20 @@ bool HistoryStore::record(const QString& file, const QByteArray& bytes, const QS
             content = known.value(0).toLongLong();
     }
     if (content == 0) {
-        QByteArray data = qCompress(bytes, COMPRESSION_LEVEL);
+        // Against the whole content the file's newest version starts from, when that is
+        // much smaller: never a chain, so any version reads from two contents at most.
+        QByteArray data;
         qint64 base = 0;
         if (newestBase != 0) {
-            // Against the whole content the file's newest version starts from, when that
-            // is much smaller: never a chain, so any version reads from two contents at most.
-            const QByteArray delta = qCompress(lineDelta(wholeContent(newestBase), bytes), COMPRESSION_LEVEL);
-            if (delta.size() * 4 < data.size()) {
-                data = delta;
-                base = newestBase;
+            data = qCompress(lineDelta(wholeContent(newestBase), bytes), COMPRESSION_LEVEL);
+            base = newestBase;
+        }
+        // A delta of a few lines is taken at once; a larger one only when it beats the whole.
+        if (base == 0 || data.size() * 32 > bytes.size()) {
+            QByteArray whole = qCompress(bytes, COMPRESSION_LEVEL);
+            if (base == 0 || data.size() * 4 >= whole.size()) {
+                data = std::move(whole);
+                base = 0;
             }
         }
         store::SqliteStatement insert(

@@ -163,7 +163,15 @@ TEST_F(Recorder, AProcessKilledWhileSavingLeavesTheTableAndTheHistoryReadable)
             for (int i = 0;; ++i)
                 base::writeFileAtomically(table, QByteArray(20000, char('a' + i % 26)) + QByteArray::number(i));
         }
-        QThread::msleep(150 + 100 * round);
+        // Killed once the history holds a few of its saves, at a moment that varies.
+        const QString historyPath = tmp.path(history::HistoryStore::fileName());
+        for (int wait = 0; wait < 400; ++wait) {
+            QThread::msleep(50);
+            if (QFileInfo::exists(historyPath) &&
+                history::HistoryStore(historyPath).versions(QStringLiteral("Tab1.vts")).size() >= 3u * (round + 1))
+                break;
+        }
+        QThread::msleep(7 * round);
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

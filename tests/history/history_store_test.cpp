@@ -197,21 +197,25 @@ TEST_F(Store, VersionsStoredAsChangedLinesReadBackWholeAndOutliveThinning)
         lines << QByteArray("    {\"ref\":\"C") + QByteArray::number(i) + "\",\"value\":" + QByteArray::number(i * 7) +
                      ",\"style\":3},";
     QList<QByteArray> saved;
-    history::HistoryStore store(path());
-    for (int v = 0; v < 120; ++v) {
-        QList<QByteArray> now = lines;
-        now[(v * 37) % 800] = "    {\"ref\":\"X\",\"value\":" + QByteArray::number(v) + "},";
-        if (v % 40 == 39)
-            now.removeAt(5); // a line less: the rest shifts
-        if (v % 50 == 49)
-            now << "    {\"ref\":\"Z9\"}";
-        saved << now.join('\n');
-        store.record(QStringLiteral("Tab1.vts"), saved.last(), QStringLiteral("Salva"), {},
-                     T0.addDays(-100).addSecs(3600LL * v));
+    {
+        history::HistoryStore store(path());
+        for (int v = 0; v < 120; ++v) {
+            QList<QByteArray> now = lines;
+            now[(v * 37) % 800] = "    {\"ref\":\"X\",\"value\":" + QByteArray::number(v) + "},";
+            if (v % 40 == 39)
+                now.removeAt(5); // a line less: the rest shifts
+            if (v % 50 == 49)
+                now << "    {\"ref\":\"Z9\"}";
+            saved << now.join('\n');
+            store.record(QStringLiteral("Tab1.vts"), saved.last(), QStringLiteral("Salva"), {},
+                         T0.addDays(-100).addSecs(3600LL * v));
+        }
     }
+    // Whole, the 120 contents would take some 570 KB even compressed.
+    EXPECT_LT(QFileInfo(path()).size(), 160 * 1024);
+    history::HistoryStore store(path());
     for (int v = 0; v < 120; ++v)
         ASSERT_EQ(store.content(QStringLiteral("Tab1.vts"), v + 1), saved[v]) << v;
-    EXPECT_LT(QFileInfo(path()).size() + QFileInfo(path() + QStringLiteral("-wal")).size(), 1024 * 1024);
 
     // Thinning keeps one version a day; each one left still reads back whole.
     EXPECT_GT(store.thin(T0, history::Retention{30, 365}), 0);
