@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/italian.h"
 #include "base/safe_file.h"
+#include "base/save_observer.h"
 #include "base/zip_archive.h"
 #include "grid/vts_reader.h"
 #include "store/entity_settings.h"
@@ -209,7 +210,17 @@ void ArchiveBackup::restoreFiles()
     for (const QString& name : names)
         verifyStaged(staging.stagedPath(name), name);
 
+    // The files about to be replaced are kept in the version history first, so that a
+    // mistaken restore can be undone from there.
+    {
+        const base::ScopedSaveCause cause(QStringLiteral("Prima del ripristino archivio"));
+        for (const QString& name : names)
+            base::notifyFileOnDisk(m_folder.path(name));
+    }
     staging.replace(names, m_hooks.afterRestoreStep);
+    const base::ScopedSaveCause cause(QStringLiteral("Ripristino archivio"));
+    for (const QString& name : names)
+        base::notifyFileOnDisk(m_folder.path(name));
 }
 
 bool ArchiveBackup::restore()

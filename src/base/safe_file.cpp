@@ -1,4 +1,5 @@
 #include "base/safe_file.h"
+#include "base/save_observer.h"
 
 #include <array>
 #include <cerrno>
@@ -329,6 +330,8 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, FileAcces
     SafeFile file(path, access);
     file.write(bytes);
     file.commit();
+    // Only once the file is whole on disk: whatever the observer does, the write stands.
+    notifySaved(path, bytes);
 }
 
 } // namespace base

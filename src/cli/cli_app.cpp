@@ -8,7 +8,10 @@
 #include "app/restore_journal.h"
 #include "base/error.h"
 #include "base/folder_lock.h"
+#include "base/save_observer.h"
 #include "cli/folder_runs.h"
+#include "history/history_recorder.h"
+#include "store/installation_settings.h"
 
 namespace cli {
 
@@ -40,6 +43,7 @@ const std::vector<Command>& commands()
          runBatch, false},
         {"inspect", "inspect FILE [--format text|json|csv] [--section N] [--record TIPO] | inspect VECCHIO NUOVO --diff",
          runInspect},
+        {"history", "history TABELLA|Ente.ini|SI2.ini list | diff N [M] | restore N", runHistory},
     };
     return all;
 }
@@ -56,7 +60,28 @@ bool writesToFolder(const QString& command, const QStringList& args)
         return args.value(0) == u"import";
     if (command == u"cells")
         return args.value(1) == u"set";
+    if (command == u"history")
+        return args.value(1) == u"restore";
     return false;
+}
+
+std::unique_ptr<history::HistoryRecorder> historyRecorder(const base::ProgramFolder& folder, QTextStream& err)
+{
+    history::HistoryRecorder::Options options;
+    try {
+        const store::InstallationSettings installation = store::InstallationSettings::load(folder);
+        options.retention = {installation.historyAllDays, installation.historyDailyDays};
+    } catch (const base::Error&) {
+        // The command itself reports a missing installation file when it needs one.
+    }
+    options.report = [&err](const QString& text) {
+        err << text << '\n';
+        err.flush();
+    };
+    base::setDefaultSaveCause(QStringLiteral("Riga di comando"));
+    auto recorder = std::make_unique<history::HistoryRecorder>(folder, std::move(options));
+    recorder->install();
+    return recorder;
 }
 
 void printUsage(QTextStream& err)
@@ -109,6 +134,11 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
             std::unique_ptr<base::FolderLock> lock;
             if (c.onProgramFolder)
                 lock = openFolder(folder, writesToFolder(name, args), err);
+            // Every file the command writes is kept in the version history; the shipped
+            // blank tables that "init" lays down are not anybody's save.
+            std::unique_ptr<history::HistoryRecorder> recorder;
+            if (c.onProgramFolder && writesToFolder(name, args) && name != u"init")
+                recorder = historyRecorder(folder, err);
             const int code = c.run(ctx);
             out.flush();
             err.flush();

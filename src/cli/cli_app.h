@@ -43,5 +43,8 @@ int runBatch(CommandContext& ctx);
 /// `inspect FILE [--format text|json|csv] [--section N] [--record TYPE]` and
 /// `inspect OLD NEW --diff`: reads transmission files back; never writes.
 int runInspect(CommandContext& ctx);
+/// `history FILE list | diff N [M] | restore N` on the version history of a table or of
+/// Ente.ini / SI2.ini.
+int runHistory(CommandContext& ctx);
 
 } // namespace cli

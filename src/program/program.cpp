@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/folder_lock.h"
 #include "base/shipped_files.h"
+#include "program/history_wiring.h"
 #include "program/archive_wiring.h"
 #include "program/checks_wiring.h"
 #include "program/context.h"
@@ -102,6 +103,7 @@ bool Program::start()
 void Program::build()
 {
     Context& context = *m_context;
+    m_history = std::make_unique<VersionHistory>(context);
     m_forms = std::make_unique<FormWindows>(context);
     app::ui::MainWindow::ItemWindowFactory factory;
     factory.table = [&context](app::ui::MainWindow& main, QWidget* workArea) {
@@ -112,6 +114,7 @@ void Program::build()
     };
     m_mainWindow = std::make_unique<app::ui::MainWindow>(m_state, m_folder, factory);
     m_window = m_mainWindow.get();
+    m_history->addToMainWindow(*m_mainWindow);
     m_prompter.setParent(m_window);
 
     m_updateAndMail = std::make_unique<UpdateAndMail>(context, *m_mainWindow);

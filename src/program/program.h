@@ -29,6 +29,7 @@ class UpdateAndMail;
 class ArchiveAndRecovery;
 class ChecksAndTransmission;
 class FileViewer;
+class VersionHistory;
 
 /// The window program. It takes the program folder's lock (and finishes a restore cut
 /// short), lays out the folder, reads the settings, builds the main window with its item
@@ -58,6 +59,7 @@ private:
     app::ui::MainWindow* m_window = nullptr; // the dialogs of the start-up sit on it once it exists
 
     // Built in this order, destroyed in the reverse one.
+    std::unique_ptr<VersionHistory> m_history;
     std::unique_ptr<FormWindows> m_forms;
     std::unique_ptr<app::ui::MainWindow> m_mainWindow;
     std::unique_ptr<UpdateAndMail> m_updateAndMail;

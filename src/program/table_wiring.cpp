@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "app/main_window_logic.h"
+#include "program/history_wiring.h"
 #include "tables/contract_code.h"
 #include "tables/previous_year_import.h"
 #include "tables/table_window_logic.h"
@@ -53,6 +54,7 @@ app::TableItemWindow* createTableWindow(Context& context, app::ui::MainWindow& m
             logic.markChanged();
     });
     wireContractCodeChooser(table, main);
+    wireTableVersions(context, table, main);
     QObject::connect(table, &tables::ui::TableWindow::helpRequested, &main,
                      [&main](const QString& file, int help) { main.showHelp(file, help); });
     QObject::connect(table, &tables::ui::TableWindow::calculatorRequested, &main,

@@ -1,5 +1,7 @@
 #include "store/installation_settings.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,6 +47,14 @@ InstallationSettings InstallationSettings::load(const base::ProgramFolder& folde
     s.updateServerAddress = read("UpdateServerAddress");
     s.updatePublicKey = read("UpdatePublicKey");
     s.updateAllowHttp = read("UpdateAllowHttp") == u"1";
+    // A missing, unreadable or negative number of days keeps the default.
+    auto days = [&](const char* key, int fallback) {
+        bool ok = false;
+        const int n = read(key).trimmed().toInt(&ok);
+        return ok && n >= 0 && n <= 36600 ? n : fallback;
+    };
+    s.historyAllDays = days("StoricoGiorniTutte", s.historyAllDays);
+    s.historyDailyDays = std::max(s.historyAllDays, days("StoricoGiorniGiornalieri", s.historyDailyDays));
     if (s.initialPassword.isEmpty())
         throw base::Error(QStringLiteral("La password iniziale manca nel file ") + path);
     return s;

@@ -20,6 +20,11 @@ struct InstallationSettings
     /// "UpdateAllowHttp=1": the update may use a plain http server address. Off unless
     /// the file says so.
     bool updateAllowHttp = false;
+    /// The version history keeps every save of the last `historyAllDays` days
+    /// ("StoricoGiorniTutte"), then the last save of each day up to `historyDailyDays`
+    /// days back ("StoricoGiorniGiornalieri").
+    int historyAllDays = 30;
+    int historyDailyDays = 365;
 
     static QString fileName() { return QStringLiteral("Installazione.ini"); }
 

@@ -39,6 +39,22 @@ void SqliteStatement::bind(int index, double value)
         throw base::Error(m_connection.failure(QStringLiteral("Errore nell'archivio")));
 }
 
+void SqliteStatement::bindInteger(int index, qint64 value)
+{
+    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
+        throw base::Error(m_connection.failure(QStringLiteral("Errore nell'archivio")));
+}
+
+void SqliteStatement::bindBlob(int index, const QByteArray& bytes)
+{
+    // An empty QByteArray may have no data pointer, which SQLite would store as NULL.
+    static const char none = 0;
+    const char* data = bytes.isEmpty() ? &none : bytes.constData();
+    if (sqlite3_bind_blob64(m_stmt, index, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
+        throw base::Error(m_connection.failure(QStringLiteral("Errore nell'archivio")));
+}
+
 bool SqliteStatement::step()
 {
     switch (sqlite3_step(m_stmt)) {
@@ -81,6 +97,13 @@ QVariant SqliteStatement::value(int column) const
         return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
     }
     }
+}
+
+QByteArray SqliteStatement::blob(int column) const
+{
+    const void* data = sqlite3_column_blob(m_stmt, column);
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return data ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
 }
 
 } // namespace store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -22,6 +23,8 @@ public:
     /// Parameters count from 1.
     void bind(int index, const QString& text);
     void bind(int index, double value);
+    void bindInteger(int index, qint64 value);
+    void bindBlob(int index, const QByteArray& bytes);
 
     /// Runs the statement to its next row; false when there are no more rows.
     bool step();
@@ -33,6 +36,8 @@ public:
     /// The value of a column of the current row: QString, qint64, double, or a null
     /// QVariant for NULL.
     QVariant value(int column) const;
+    /// The bytes of a BLOB column of the current row.
+    QByteArray blob(int column) const;
 
 private:
     const SqliteConnection& m_connection;

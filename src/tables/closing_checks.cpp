@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/save_observer.h"
 #include "grid/workbook.h"
 #include "store/catalogue.h"
 #include "store/contract_info.h"
@@ -98,6 +99,11 @@ void ClosingChecks::carryIntoReconciliation(const QString &tag, const grid::Work
 
 void ClosingChecks::runClosingCarries(const QString &tag, const grid::Workbook &table)
 {
+    // The files a carry rewrites are kept in the history as carried from this table.
+    const QString shown = tag.startsWith(QStringLiteral("Tab")) && tag.size() > 3 && tag.at(3).isDigit()
+                              ? QStringLiteral("Tab ") + tag.mid(3)
+                              : tag;
+    const base::ScopedSaveCause cause(QStringLiteral("Riporto da ") + shown);
     if (tag == tags::tab15_1())
         carryFund(QStringLiteral("xDomanda3"), number(table, tab15_1::FUND_OF_THE_YEAR));
     else if (tag == tags::tab15_2())

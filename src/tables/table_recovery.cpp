@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/safe_file.h"
+#include "base/save_observer.h"
 
 namespace tables {
 
@@ -62,6 +63,7 @@ bool TableRecovery::recover(const std::vector<int>& ticked)
     ok = ok && source.error() == QFileDevice::NoError;
     if (ok) {
         try {
+            const base::ScopedSaveCause cause(QStringLiteral("Recupero dalla copia"));
             base::writeFileAtomically(m_folder.path(name), bytes, base::FileAccess::Shared);
         } catch (const base::Error&) {
             ok = false;

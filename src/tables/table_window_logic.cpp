@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/italian.h"
 #include "base/safe_file.h"
+#include "grid/vts_reader.h"
 #include "grid/vts_writer.h"
 #include "store/contract_info.h"
 #include "store/entity_code.h"
@@ -102,6 +103,23 @@ bool TableWindowLogic::load()
     applyLayout();
     m_saveEnabled = false;
     notify();
+    return true;
+}
+
+bool TableWindowLogic::loadEarlierVersion(const QByteArray &bytes)
+{
+    if (!isTableOpen() || !m_loaded)
+        return false;
+    cancelCellEdit();
+    try {
+        // The version was saved from this window: it carries the layout already, and is
+        // shown exactly as it was saved.
+        m_sheet.setData(grid::parseVts(bytes, m_table.fileName));
+    } catch (const base::Error &e) {
+        m_prompter.message(e.userText(), Icon::Error);
+        return false;
+    }
+    markChanged();
     return true;
 }
 

@@ -81,6 +81,10 @@ public:
     /// others), spacing, zoom 100% and the opening cell. On failure shows why and returns
     /// false.
     bool load();
+    /// Shows an earlier version of the open table (the bytes of its file) as an unsaved
+    /// change: the user then saves it, or not. False, with a message, when the bytes are
+    /// not a readable table.
+    bool loadEarlierVersion(const QByteArray &bytes);
 
     // ---- Buttons ---------------------------------------------------------------------
 

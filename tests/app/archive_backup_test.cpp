@@ -364,7 +364,8 @@ TEST(ArchiveBackup, RestorableNames)
     for (const char* ok : {"Tab1.vts", "ENTE.INI", "Iu.dat", "ISTITUZ.IDX", "x.blb"})
         EXPECT_TRUE(ArchiveBackup::isRestorableName(QString::fromLatin1(ok))) << ok;
     for (const char* bad : {"", ".ini", "../Ente.ini", "a/Tab1.vts", "C:Ente.ini", "Tab1.vts.exe",
-                            " Ente.ini", "a\\b.ini", "Tab1\n.vts", "Installazione.ini"})
+                            " Ente.ini", "a\\b.ini", "Tab1\n.vts", "Installazione.ini", "Storico.db",
+                            "Storico.db-wal", "Storico.db-shm"})
         EXPECT_FALSE(ArchiveBackup::isRestorableName(QString::fromLatin1(bad))) << bad;
 }
 

@@ -372,6 +372,9 @@ const std::vector<WriterCase>& writerCases()
 
 bool isIgnored(const WriterCase& c, const QString& path)
 {
+    // The version history keeps its own record of each save beside the files.
+    if (path.startsWith(QStringLiteral("Storico.db")))
+        return true;
     for (const QString& prefix : c.ignored) {
         if (path.startsWith(prefix))
             return true;

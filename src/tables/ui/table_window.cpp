@@ -208,6 +208,14 @@ void TableWindow::buildToolBar()
     });
 }
 
+void TableWindow::setShowVersions(std::function<void()> action)
+{
+    QToolButton *button = addButton(QStringLiteral("btnVersioni"), QStringLiteral("Versioni precedenti"),
+                                    QStringLiteral("Versioni salvate della tabella"),
+                                    style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    connect(button, &QToolButton::clicked, this, std::move(action));
+}
+
 void TableWindow::setImportPreviousYear(std::function<void()> action)
 {
     m_importAction = std::move(action);

@@ -46,6 +46,8 @@ public:
     /// The actions of the optional buttons; a button without one stays disabled.
     void setImportPreviousYear(std::function<void()> action);
     void setChooseContractCode(std::function<void()> action);
+    /// Adds "Versioni precedenti" to the toolbar, running `action`.
+    void setShowVersions(std::function<void()> action);
 
     // app::ItemWindow
     void show() override;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "base/program_folder.h"
+#include "base/save_observer.h"
+#include "history/history_store.h"
+
+namespace history {
+
+/// Keeps a version of every table (`*.vts`) and of `Ente.ini` and `SI2.ini` of the program
+/// folder each time the program writes one. Installed as the process's save observer, it
+/// is told of each write once the file is safely on disk.
+///
+/// The history never fails a save: its own failures (the file locked by another program,
+/// a full disk) are logged and reported once through `report`; a damaged history file is
+/// moved aside and a new one started, which is also reported.
+class HistoryRecorder : public base::SaveObserver
+{
+public:
+    struct Options
+    {
+        Retention retention;
+        /// Tests set a clock of their own.
+        std::function<QDateTime()> clock;
+        /// The login name stored with each version; the system's user name when empty.
+        QString user;
+        /// Shows an Italian message to the user.
+        std::function<void(const QString&)> report;
+    };
+
+    HistoryRecorder(base::ProgramFolder folder, Options options);
+    /// Removes itself as the save observer when it is the one installed.
+    ~HistoryRecorder() override;
+    HistoryRecorder(const HistoryRecorder&) = delete;
+    HistoryRecorder& operator=(const HistoryRecorder&) = delete;
+
+    /// Becomes the process's save observer.
+    void install();
+
+    /// The bare file name the history keeps `path` under, when it keeps it: a table or one
+    /// of the two settings files, directly in the program folder.
+    static std::optional<QString> keptName(const base::ProgramFolder& folder, const QString& path);
+    /// Whether `name` (a bare file name) is one the history keeps.
+    static bool isKeptName(const QString& name);
+    /// The system's login name.
+    static QString systemUserName();
+
+    bool follows(const QString& path) const override;
+    void fileSaved(const QString& path, const QByteArray& bytes, const QString& cause) noexcept override;
+
+    /// Records the files of the program folder the history keeps, as they are now, with
+    /// `cause` (before an archive replaces them). Never throws.
+    void recordCurrentFiles(const QString& cause) noexcept;
+
+private:
+    void failed(const QString& detail) noexcept;
+
+    base::ProgramFolder m_folder;
+    Options m_options;
+    std::mutex m_mutex;
+    std::unique_ptr<HistoryStore> m_store;
+    bool m_reported = false;
+};
+
+/// The one message of a history that could not keep a version.
+QString historyUnavailableMessage(const QString& detail);
+
+} // namespace history
