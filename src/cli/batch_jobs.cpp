@@ -55,6 +55,14 @@ batch::EntityJob makeCheck(const BatchOptions& /*options*/, const QString& insta
                      });
 }
 
+batch::EntityJob makePreflight(const BatchOptions& /*options*/, const QString& installDir)
+{
+    return entityJob(false, installDir,
+                     [](const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view) {
+                         return preflightFolder(folder, prompter, view);
+                     });
+}
+
 batch::EntityJob makeExport(const BatchOptions& options, const QString& installDir)
 {
     ExportChoice choice;
@@ -79,6 +87,7 @@ const std::vector<BatchJob>& batchJobs()
 {
     static const std::vector<BatchJob> all = {
         {"check", false, makeCheck},
+        {"preflight", false, makePreflight},
         {"export", true, makeExport},
         {"backup", true, makeBackup},
     };

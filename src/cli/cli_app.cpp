@@ -38,7 +38,7 @@ const std::vector<Command>& commands()
         {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
         {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]", runCells},
         {"batch",
-         "batch check|export|backup CARTELLA... [--jobs N] [--report FILE.csv|FILE.json] [--code-from-settings] "
+         "batch check|preflight|export|backup CARTELLA... [--jobs N] [--report FILE.csv|FILE.json] [--code-from-settings] "
          "[--force]",
          runBatch, false},
         {"inspect", "inspect FILE [--format text|json|csv] [--section N] [--record TIPO] | inspect VECCHIO NUOVO --diff",

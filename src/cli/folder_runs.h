@@ -34,6 +34,11 @@ std::unique_ptr<base::FolderLock> openFolder(const base::ProgramFolder& folder, 
 /// base::Error when the settings or the reference tables cannot be read.
 FolderRun checkFolder(const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view);
 
+/// The pre-flight: the check run, then a dry run of the transmission build of both files;
+/// `view` gets every finding and obstacle as the `preflight` command prints them. Blocking
+/// when a build would stop.
+FolderRun preflightFolder(const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view);
+
 /// How the transmission files are built.
 struct ExportChoice
 {

@@ -3,6 +3,7 @@
 #include "cli/cli_app.h"
 #include "cli/cli_prompter.h"
 #include "cli/finding_output.h"
+#include "cli/folder_runs.h"
 #include "cli/session.h"
 
 namespace cli {
@@ -19,16 +20,18 @@ QString kindOf(const checks::Finding& f, bool obstacle)
 }
 
 /// One line per item: kind, location and text; the line breaks of a text become blanks.
-void printPlain(QTextStream& out, const checks::Findings& list, bool obstacles)
+QStringList plainLines(const checks::Findings& list, bool obstacles)
 {
+    QStringList lines;
     for (const checks::Finding& f : list) {
         QString text = f.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         const QString where = f.where.describe();
-        out << kindOf(f, obstacles) << " | " << (where.isEmpty() ? QStringLiteral("-") : where) << " | " << text
-            << '\n';
+        lines << kindOf(f, obstacles) + QStringLiteral(" | ") + (where.isEmpty() ? QStringLiteral("-") : where) +
+                     QStringLiteral(" | ") + text;
     }
+    return lines;
 }
 
 } // namespace
@@ -64,13 +67,27 @@ int runPreflight(CommandContext& ctx)
                                                            {{"wouldBuild", result.wouldBuild()}}))
                 << '\n';
     } else {
-        printPlain(ctx.out, result.findings, false);
-        printPlain(ctx.out, result.obstacles, true);
+        for (const QString& line : plainLines(result.findings, false) + plainLines(result.obstacles, true))
+            ctx.out << line << '\n';
         ctx.err << (result.wouldBuild() ? "Nessun ostacolo alla creazione del file."
                                         : "La creazione del file si fermerebbe: correggere quanto elencato.")
                 << '\n';
     }
     return result.wouldBuild() ? EXIT_DONE : EXIT_BLOCKING;
+}
+
+FolderRun preflightFolder(const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view)
+{
+    Session session(folder, prompter);
+    const app::PreflightResult result =
+        app::runPreflight(session.state(), folder, session.installation(), session.reference(), true, true);
+    view(plainLines(result.findings, false) + plainLines(result.obstacles, true));
+    FolderRun run;
+    run.findingList = result.all();
+    run.findings = static_cast<int>(run.findingList.size());
+    run.blocking = !result.wouldBuild();
+    run.exitCode = result.wouldBuild() ? EXIT_DONE : EXIT_BLOCKING;
+    return run;
 }
 
 } // namespace cli

@@ -729,7 +729,7 @@ TEST(OpenLocation, ATableCellOrAFormFieldThroughTheItemSwitch)
     const int tab7 = store::catalogue::byTableName(QStringLiteral("Tab7"))->itemCode;
     const Case cases[] = {
         {"a cell of a closed table", [](Shell&) {}, Location::inTable(QStringLiteral("Tab7"), {{11, 23}}), true,
-         {QStringLiteral("table.show"), QStringLiteral("table.load Tab7"), QStringLiteral("table.showCell 11 23")}, {}},
+         {QStringLiteral("table.load Tab7"), QStringLiteral("table.show"), QStringLiteral("table.showCell 11 23")}, {}},
         {"the open table, changed: saved first",
          [](Shell& s) {
              s.logic.treeActivated(8);
@@ -738,8 +738,8 @@ TEST(OpenLocation, ATableCellOrAFormFieldThroughTheItemSwitch)
              s.prompter.queueAnswer(Answer::Yes);
          },
          Location::inTable(QStringLiteral("Tab7"), {{12, 24}}), true,
-         {QStringLiteral("table.save"), QStringLiteral("table.close"), QStringLiteral("table.show"),
-          QStringLiteral("table.load Tab7"), QStringLiteral("table.showCell 12 24")},
+         {QStringLiteral("table.save"), QStringLiteral("table.close"), QStringLiteral("table.load Tab7"),
+          QStringLiteral("table.show"), QStringLiteral("table.showCell 12 24")},
          {}},
         {"the open table, changed: cancelled",
          [](Shell& s) {

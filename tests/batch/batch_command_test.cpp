@@ -136,6 +136,32 @@ TEST_F(Batch, CheckAgreesWithTheCheckOfEachFolderAloneAndGoesOnPastAFailure)
     }
 }
 
+TEST_F(Batch, PreflightAgreesWithThePreflightOfEachFolderAlone)
+{
+    write({EntityFault::None, EntityFault::Blocking, EntityFault::DamagedTable, EntityFault::Findings});
+    const Result batch = runCommand({QStringLiteral("batch"), QStringLiteral("preflight"), dir(),
+                                     QStringLiteral("--report"), report("preflight.json")});
+    EXPECT_EQ(batch.code, cli::EXIT_BLOCKING) << batch.err.toStdString();
+    const nlohmann::json doc = readJson(report("preflight.json"));
+    EXPECT_EQ(doc.at("job"), "preflight");
+    const nlohmann::json& rows = doc.at("entities");
+    ASSERT_EQ(rows.size(), entities.size());
+    const char* expected[] = {"clean", "blocking", "blocking", "findings"};
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        SCOPED_TRACE(entities[i].folder.toStdString());
+        const Result alone = runCommand({QStringLiteral("--dir"), entities[i].folder, QStringLiteral("preflight")});
+        const nlohmann::json& row = rows[i];
+        EXPECT_EQ(row.at("result").get<std::string>(), expected[i]);
+        // A damaged table is an obstacle the pre-flight lists, not a failure of the run.
+        EXPECT_EQ(row.at("blocking").get<bool>(), alone.code == cli::EXIT_BLOCKING);
+        QStringList messages;
+        for (const auto& m : row.at("messages"))
+            messages << QString::fromStdString(m.get<std::string>());
+        EXPECT_EQ(messages, lines(alone.out));
+        EXPECT_EQ(row.at("findings").get<int>(), lines(alone.out).size());
+    }
+}
+
 TEST_F(Batch, ExportWritesEachCleanEntitysFilesWithItsOwnCodeAndSkipsTheBlockedOnes)
 {
     write({EntityFault::None, EntityFault::Blocking, EntityFault::Findings});
@@ -270,18 +296,21 @@ TEST_F(Batch, WrongArgumentsStopBeforeAnyEntityIsTouched)
 #ifdef Q_OS_UNIX
 TEST_F(Batch, CtrlCFinishesTheEntityUnderWayAndReportsWhatWasNotDone)
 {
-    write({EntityFault::None, EntityFault::None, EntityFault::None, EntityFault::None});
+    // Enough entities that the interrupt comes while the pool still has work: a backup
+    // takes a fraction of a second.
+    constexpr std::size_t COUNT = 12;
+    write(std::vector<EntityFault>(COUNT, EntityFault::None));
     QProcess process;
     process.start(QStringLiteral(CA_TEST_CLI_PATH),
                   {QStringLiteral("batch"), QStringLiteral("backup"), dir(), QStringLiteral("--jobs"),
                    QStringLiteral("1"), QStringLiteral("--report"), report("resoconto.json")});
     ASSERT_TRUE(process.waitForStarted());
     QByteArray err;
-    while (!err.contains("[1/4]") && process.state() == QProcess::Running) {
+    while (!err.contains("[1/12]") && process.state() == QProcess::Running) {
         process.waitForReadyRead(1000);
         err += process.readAllStandardError();
     }
-    ASSERT_TRUE(err.contains("[1/4]")) << err.toStdString();
+    ASSERT_TRUE(err.contains("[1/12]")) << err.toStdString();
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(600000));
     err += process.readAllStandardError();
@@ -291,10 +320,10 @@ TEST_F(Batch, CtrlCFinishesTheEntityUnderWayAndReportsWhatWasNotDone)
     const nlohmann::json doc = readJson(report("resoconto.json"));
     EXPECT_EQ(doc.at("interrupted"), true);
     const nlohmann::json& rows = doc.at("entities");
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), COUNT);
     EXPECT_EQ(rows[0].at("result"), "clean");
     int notRun = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < COUNT; ++i) {
         const bool done = rows[i].at("result") == "clean";
         notRun += done ? 0 : 1;
         if (!done) {
