@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "program/italian_application.h"
-#include "program/program.h"
+#include "program/ui/italian_application.h"
+#include "program/ui/program.h"
 
 int main(int argc, char* argv[])
 {

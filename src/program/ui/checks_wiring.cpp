@@ -1,4 +1,4 @@
-#include "program/checks_wiring.h"
+#include "program/ui/checks_wiring.h"
 
 #include "app/engines.h"
 #include "app/main_window_logic.h"

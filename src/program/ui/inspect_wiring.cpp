@@ -1,4 +1,4 @@
-#include "program/inspect_wiring.h"
+#include "program/ui/inspect_wiring.h"
 
 #include <QFileDialog>
 #include <QMenu>

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "app/ui/main_window.h"
-#include "program/context.h"
+#include "program/ui/context.h"
 
 namespace inspect::ui {
 class InspectWindow;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/main_window.h"
-#include "program/context.h"
+#include "program/ui/context.h"
 
 namespace program {
 

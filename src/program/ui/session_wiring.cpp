@@ -1,4 +1,4 @@
-#include "program/session_wiring.h"
+#include "program/ui/session_wiring.h"
 
 #include "app/login_logic.h"
 #include "app/ui/login_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program/context.h"
+#include "program/ui/context.h"
 
 namespace app::ui {
 class MainWindow;

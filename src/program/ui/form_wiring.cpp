@@ -1,4 +1,4 @@
-#include "program/form_wiring.h"
+#include "program/ui/form_wiring.h"
 
 #include "app/main_window_logic.h"
 #include "app/ui/form_item_window.h"

@@ -1,4 +1,4 @@
-#include "program/italian_application.h"
+#include "program/ui/italian_application.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/ui/main_window.h"
-#include "program/context.h"
+#include "program/ui/context.h"
 
 namespace app::ui {
 class FormItemWindow;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/ui/main_window.h"
-#include "program/context.h"
+#include "program/ui/context.h"
 
 namespace base {
 class DesktopOpener;

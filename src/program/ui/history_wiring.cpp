@@ -1,4 +1,4 @@
-#include "program/history_wiring.h"
+#include "program/ui/history_wiring.h"
 
 #include <QAction>
 #include <QFile>
@@ -14,7 +14,7 @@
 #include "history/history_recorder.h"
 #include "history/ui/versions_dialog.h"
 #include "history/versions_browser.h"
-#include "program/context.h"
+#include "program/ui/context.h"
 #include "tables/table_window_logic.h"
 #include "tables/ui/table_window.h"
 

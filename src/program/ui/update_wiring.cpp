@@ -1,4 +1,4 @@
-#include "program/update_wiring.h"
+#include "program/ui/update_wiring.h"
 
 #include <QNetworkProxyFactory>
 

@@ -1,4 +1,4 @@
-#include "program/program.h"
+#include "program/ui/program.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -11,15 +11,15 @@
 #include "base/error.h"
 #include "base/folder_lock.h"
 #include "base/shipped_files.h"
-#include "program/history_wiring.h"
-#include "program/archive_wiring.h"
-#include "program/checks_wiring.h"
-#include "program/context.h"
-#include "program/form_wiring.h"
-#include "program/inspect_wiring.h"
-#include "program/session_wiring.h"
-#include "program/table_wiring.h"
-#include "program/update_wiring.h"
+#include "program/ui/history_wiring.h"
+#include "program/ui/archive_wiring.h"
+#include "program/ui/checks_wiring.h"
+#include "program/ui/context.h"
+#include "program/ui/form_wiring.h"
+#include "program/ui/inspect_wiring.h"
+#include "program/ui/session_wiring.h"
+#include "program/ui/table_wiring.h"
+#include "program/ui/update_wiring.h"
 #include "store/reference_db.h"
 
 namespace program {

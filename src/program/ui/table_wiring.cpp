@@ -1,11 +1,11 @@
-#include "program/table_wiring.h"
+#include "program/ui/table_wiring.h"
 
 #include <memory>
 
 #include <QDir>
 
 #include "app/main_window_logic.h"
-#include "program/history_wiring.h"
+#include "program/ui/history_wiring.h"
 #include "tables/contract_code.h"
 #include "tables/previous_year_import.h"
 #include "tables/table_window_logic.h"

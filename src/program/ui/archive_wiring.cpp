@@ -1,4 +1,4 @@
-#include "program/archive_wiring.h"
+#include "program/ui/archive_wiring.h"
 
 #include "app/archive_backup.h"
 #include "app/main_window_logic.h"
