@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -133,6 +134,24 @@ TEST(TransmitDialog, ViewButtonComesWithAViewerAndWaitsForABuild)
         EXPECT_EQ(view->text(), QStringLiteral("&Visualizza file"));
     });
     dialog.exec();
+}
+
+TEST(TransmitDialog, OpenFolderSaysWhenTheFolderIsGone)
+{
+    QTemporaryDir tmp;
+    const QString gone = tmp.path() + QStringLiteral("/invio");
+    transmit::ui::TransmitDialog dialog(gone);
+    QStringList said;
+    dialog.setErrorSink([&](const QString& text) { said << text; });
+    auto* open = dialog.findChild<QPushButton*>(QStringLiteral("BitBtn3"));
+    whileShown(dialog, [&] {
+        open->setEnabled(true); // as after a build whose folder was removed since
+        open->click();
+    });
+    dialog.exec();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.front().contains(QDir::toNativeSeparators(gone))) << said.front().toStdString();
+    EXPECT_TRUE(said.front().contains(QStringLiteral("non esiste più")));
 }
 
 int main(int argc, char** argv)

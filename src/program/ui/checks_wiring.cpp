@@ -32,6 +32,8 @@ ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWind
         context.prompter, [dialog](int maximum) { dialog->setProgressRange(maximum); },
         [dialog](int position) { dialog->setProgress(position); });
     dialog->setBuilder(&m_transmission->builder());
+    dialog->setErrorSink(
+        [&context](const QString& text) { context.prompter.message(text, base::Prompter::Icon::Warning); });
     dialog->setSend([dialog, &mailer, &context](const QString& archivePath) {
         net::ui::InvioDialog::offer(dialog, mailer, context.prompter, archivePath);
     });

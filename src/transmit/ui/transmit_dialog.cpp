@@ -130,8 +130,17 @@ void TransmitDialog::setView(std::function<void(const QString& archivePath)> vie
 
 void TransmitDialog::openFolder()
 {
-    if (QFileInfo(m_exportFolder).isDir())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_exportFolder));
+    const QString shown = QDir::toNativeSeparators(m_exportFolder);
+    QString problem;
+    if (!QFileInfo(m_exportFolder).isDir())
+        problem = QStringLiteral("La cartella %1 non esiste più: creare di nuovo i file con \"Crea File\".")
+                      .arg(shown);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_exportFolder)))
+        problem = QStringLiteral("Impossibile aprire la cartella %1 con il gestore dei file del sistema: i file "
+                                 "creati si trovano in quella cartella.")
+                      .arg(shown);
+    if (!problem.isEmpty() && m_errorSink)
+        m_errorSink(problem);
 }
 
 } // namespace transmit::ui

@@ -28,6 +28,9 @@ public:
     /// Shows the files of the last build; with it the dialog has a "&Visualizza file"
     /// button, enabled by a successful build.
     void setView(std::function<void(const QString& archivePath)> view);
+    /// Where "&Apri cartella" says that the folder is gone or that the system could not
+    /// open it, so that the click is never silent.
+    void setErrorSink(std::function<void(const QString& text)> sink) { m_errorSink = std::move(sink); }
     void setProgressRange(int maximum);
     void setProgress(int position);
     /// Shown modally: the folder field, "&Invia" and "&Apri cartella" disabled, both
@@ -44,6 +47,7 @@ private:
     TransmissionBuilder* m_builder = nullptr;
     std::function<void(const QString&)> m_send;
     std::function<void(const QString&)> m_view;
+    std::function<void(const QString&)> m_errorSink;
     QString m_exportFolder;
     QLineEdit* m_folder;
     QCheckBox* m_account;
