@@ -193,6 +193,11 @@ QString copiedHtml(const grid::Workbook &wb, const CellBlock &cells)
     return html;
 }
 
+QString oneLine(const QString &text)
+{
+    return text.simplified();
+}
+
 QString blockSummary(const BlockResult &result, const QString &action)
 {
     QStringList lines;

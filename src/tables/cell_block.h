@@ -64,6 +64,10 @@ struct BlockResult
     bool cutAtEdge() const { return rowsCut > 0 || colsCut > 0; }
 };
 
+/// A message on one line, as a summary lists it: line breaks and runs of blanks become one
+/// blank.
+QString oneLine(const QString &text);
+
 /// The message that tells the clerk what a paste did: how many cells were pasted, how
 /// many refused and why (the first few refused cells named by row and column), and the
 /// rows and columns cut at the table's edge. `action` is "incollate" or "cancellate".

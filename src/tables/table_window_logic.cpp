@@ -35,7 +35,7 @@ TableWindowLogic::TableWindowLogic(base::Prompter &prompter, store::SurveyState 
                                    const base::ProgramFolder &folder, TextWindow &textWindow)
     : m_prompter(prompter)
     , m_cellPrompter(prompter,
-                     [this](int, int, const QString &text, Icon) { m_cellMessages << text.simplified(); })
+                     [this](int, int, const QString &text, Icon) { m_cellMessages << oneLine(text); })
     , m_state(state)
     , m_folder(folder)
     , m_textWindow(textWindow)
@@ -528,8 +528,6 @@ BlockResult TableWindowLogic::applyBlock(int row, int col, const TextBlock &bloc
         return result;
     cancelCellEdit();
     const CellSnapshot before(m_sheet);
-    const bool autoRecalc = m_sheet.AutoRecalc();
-    m_sheet.SetAutoRecalc(false);
     int lastRow = row;
     int lastCol = col;
     int widest = 0;
@@ -547,7 +545,8 @@ BlockResult TableWindowLogic::applyBlock(int row, int col, const TextBlock &bloc
             lastCol = std::max(lastCol, c);
             const QString &text = cells.at(j);
             const bool noteCell = noteAreaOfCell(m_tag, r, c).has_value();
-            if (!noteCell && !m_sheet.CanUserEdit(r, c) && showsAlready(m_sheet, r, c, text)) {
+            const bool emptyAlready = text.isEmpty() && m_sheet.CellEntry(r, c).isEmpty();
+            if (emptyAlready || (!noteCell && !m_sheet.CanUserEdit(r, c) && showsAlready(m_sheet, r, c, text))) {
                 ++result.unchanged;
                 continue;
             }
@@ -568,7 +567,6 @@ BlockResult TableWindowLogic::applyBlock(int row, int col, const TextBlock &bloc
     const int rows = static_cast<int>(block.size());
     result.rowsCut = std::max(0, row + rows - 1 - m_sheet.MaxRow());
     result.colsCut = std::max(0, col + widest - 1 - m_sheet.MaxCol());
-    m_sheet.SetAutoRecalc(autoRecalc);
     if (recordSince(before))
         markChanged();
     if (row <= m_sheet.MaxRow() && col <= m_sheet.MaxCol())
