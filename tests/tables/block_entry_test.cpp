@@ -1,3 +1,7 @@
+#include <QFile>
+#include <QFileInfo>
+
+#include "base/italian.h"
 #include "grid/number_format.h"
 #include "table_fixture.h"
 #include "tables/cell_block.h"
@@ -381,4 +385,49 @@ TEST_F(BlockEntry, NoteCellsTakeTheirPieceAndProgramChangesAreOneStep)
     EXPECT_EQ(logic.sheet().CellText(58, 1), QStringLiteral("Delibera n. 12"));
     ASSERT_TRUE(logic.undo());
     EXPECT_EQ(logic.sheet().CellText(58, 1), QString());
+}
+
+TEST_F(BlockEntry, ABlockCopiedFromASpreadsheetPastesIntoTable1WithItsRefusalsListed)
+{
+    const QString templatePath = QStringLiteral(CA_TEST_PROGRAM_DIR "/Tab1.vts");
+    if (!QFileInfo::exists(templatePath))
+        GTEST_SKIP() << "the table templates are not part of this build";
+    ASSERT_TRUE(QFile::copy(templatePath, tmp.path(QStringLiteral("Tab1.vts"))));
+    ASSERT_TRUE(open(QStringLiteral("Tab1")));
+    const grid::Workbook &wb = logic.sheet();
+
+    // Ten categories, twelve columns from the code to the women's total, as LibreOffice
+    // Calc puts them on the clipboard: tabs, CR LF, numbers as shown with thousands dots.
+    // One code differs from the table's, one count is a note, one total does not add up.
+    const auto count = [](int r, int c) { return r == 12 && c == 5 ? 1200 : (r * 7 + c * 3) % 11; };
+    QString clipboard;
+    for (int r = 11; r <= 20; ++r) {
+        QStringList cells;
+        cells << (r == 15 ? QStringLiteral("0D9999") : wb.CellText(r, 2));
+        for (int c = 3; c <= 11; ++c)
+            cells << (r == 13 && c == 5 ? QStringLiteral("n.d.") : base::formatItalianNumber(count(r, c), 0, true));
+        const int men = count(r, 6) + count(r, 8) + count(r, 10);
+        const int women = count(r, 7) + count(r, 9) + count(r, 11);
+        cells << QString::number(men) << QString::number(r == 18 ? women + 1 : women);
+        clipboard += cells.join(u'\t') + QStringLiteral("\r\n");
+    }
+    const tables::BlockResult result = logic.applyBlock(11, 2, tables::parseClipboardText(clipboard));
+
+    EXPECT_EQ(result.pasted, 10 * 9 - 1);
+    ASSERT_EQ(result.refused.size(), 3u);
+    EXPECT_EQ(std::make_pair(result.refused[0].row, result.refused[0].col), std::make_pair(13, 5));
+    EXPECT_EQ(result.refused[0].reason, tables::oneLine(texts::onlyNumbers()));
+    EXPECT_EQ(std::make_pair(result.refused[1].row, result.refused[1].col), std::make_pair(15, 2));
+    EXPECT_EQ(result.refused[1].reason, texts::lockedCell());
+    EXPECT_EQ(std::make_pair(result.refused[2].row, result.refused[2].col), std::make_pair(18, 13));
+    EXPECT_FALSE(result.cutAtEdge());
+    EXPECT_EQ(wb.CellNumber(12, 5), 1200.0);
+    EXPECT_EQ(wb.CellEntry(13, 5), QString());
+    EXPECT_NE(wb.CellText(15, 2), QStringLiteral("0D9999"));
+    for (int r = 11; r <= 20; ++r)
+        EXPECT_EQ(wb.CellNumber(r, 12), count(r, 6) + count(r, 8) + count(r, 10)) << r;
+    const QString summary = tables::blockSummary(result);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Celle incollate: 89.\nCelle rifiutate: 3;"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("riga 15, colonna 2; riga 18, colonna 13"))) << summary.toStdString();
+    EXPECT_TRUE(logic.saveEnabled());
 }
