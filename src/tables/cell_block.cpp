@@ -226,8 +226,9 @@ QString blockSummary(const BlockResult &result, const QString &action)
             QStringList where;
             for (std::size_t i = 0; i < cells.size() && i < NAMED_PER_REASON; ++i)
                 where << named(*cells[i]);
-            QString line = QStringLiteral("- %1 (%2): %3").arg(reason, cellsOf(static_cast<int>(cells.size())),
-                                                               where.join(QStringLiteral("; ")));
+            QString line =
+                QStringLiteral("- %1 (%2): %3")
+                    .arg(reason, cellsOf(static_cast<int>(cells.size())), where.join(QStringLiteral("; ")));
             if (cells.size() > NAMED_PER_REASON)
                 line += QStringLiteral(" e altre %1").arg(cells.size() - NAMED_PER_REASON);
             lines << line;
@@ -238,7 +239,8 @@ QString blockSummary(const BlockResult &result, const QString &action)
     if (result.cutAtEdge()) {
         QStringList cut;
         if (result.rowsCut > 0)
-            cut << (result.rowsCut == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(result.rowsCut));
+            cut << (result.rowsCut == 1 ? QStringLiteral("1 riga")
+                                        : QStringLiteral("%1 righe").arg(result.rowsCut));
         if (result.colsCut > 0)
             cut << (result.colsCut == 1 ? QStringLiteral("1 colonna")
                                         : QStringLiteral("%1 colonne").arg(result.colsCut));

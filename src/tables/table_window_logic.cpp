@@ -546,7 +546,8 @@ BlockResult TableWindowLogic::applyBlock(int row, int col, const TextBlock &bloc
             const QString &text = cells.at(j);
             const bool noteCell = noteAreaOfCell(m_tag, r, c).has_value();
             const bool emptyAlready = text.isEmpty() && m_sheet.CellEntry(r, c).isEmpty();
-            if (emptyAlready || (!noteCell && !m_sheet.CanUserEdit(r, c) && showsAlready(m_sheet, r, c, text))) {
+            if (emptyAlready ||
+                (!noteCell && !m_sheet.CanUserEdit(r, c) && showsAlready(m_sheet, r, c, text))) {
                 ++result.unchanged;
                 continue;
             }

@@ -405,7 +405,8 @@ TEST_F(BlockEntry, ABlockCopiedFromASpreadsheetPastesIntoTable1WithItsRefusalsLi
         QStringList cells;
         cells << (r == 15 ? QStringLiteral("0D9999") : wb.CellText(r, 2));
         for (int c = 3; c <= 11; ++c)
-            cells << (r == 13 && c == 5 ? QStringLiteral("n.d.") : base::formatItalianNumber(count(r, c), 0, true));
+            cells << (r == 13 && c == 5 ? QStringLiteral("n.d.")
+                                        : base::formatItalianNumber(count(r, c), 0, true));
         const int men = count(r, 6) + count(r, 8) + count(r, 10);
         const int women = count(r, 7) + count(r, 9) + count(r, 11);
         cells << QString::number(men) << QString::number(r == 18 ? women + 1 : women);
@@ -427,7 +428,9 @@ TEST_F(BlockEntry, ABlockCopiedFromASpreadsheetPastesIntoTable1WithItsRefusalsLi
     for (int r = 11; r <= 20; ++r)
         EXPECT_EQ(wb.CellNumber(r, 12), count(r, 6) + count(r, 8) + count(r, 10)) << r;
     const QString summary = tables::blockSummary(result);
-    EXPECT_TRUE(summary.startsWith(QStringLiteral("Celle incollate: 89.\nCelle rifiutate: 3;"))) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QStringLiteral("riga 15, colonna 2; riga 18, colonna 13"))) << summary.toStdString();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Celle incollate: 89.\nCelle rifiutate: 3;")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("riga 15, colonna 2; riga 18, colonna 13")))
+        << summary.toStdString();
     EXPECT_TRUE(logic.saveEnabled());
 }

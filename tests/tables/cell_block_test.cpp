@@ -32,14 +32,19 @@ struct ParseCase
 TEST(ClipboardText, ReadsTheBlocksSpreadsheetsPutOnTheClipboard)
 {
     const ParseCase cases[] = {
-        {"LibreOffice: CR LF after every row", QStringLiteral("1\t2\r\n3\t4\r\n"), rows({{"1", "2"}, {"3", "4"}})},
-        {"LF only, no line end after the last row", QStringLiteral("1\t2\n3\t4"), rows({{"1", "2"}, {"3", "4"}})},
+        {"LibreOffice: CR LF after every row", QStringLiteral("1\t2\r\n3\t4\r\n"),
+         rows({{"1", "2"}, {"3", "4"}})},
+        {"LF only, no line end after the last row", QStringLiteral("1\t2\n3\t4"),
+         rows({{"1", "2"}, {"3", "4"}})},
         {"lone CR", QStringLiteral("a\rb\r"), rows({{"a"}, {"b"}})},
-        {"empty cells keep their place", QStringLiteral("\t5\t\r\n\t\t\r\n"), rows({{"", "5", ""}, {"", "", ""}})},
+        {"empty cells keep their place", QStringLiteral("\t5\t\r\n\t\t\r\n"),
+         rows({{"", "5", ""}, {"", "", ""}})},
         {"an empty row in the middle", QStringLiteral("1\r\n\r\n2\r\n"), rows({{"1"}, {""}, {"2"}})},
         {"quoted cell with a line break, a tab and doubled quotes",
-         QStringLiteral("\"riga 1\nriga 2\"\t\"a\tb\"\t\"detto \"\"così\"\"\"\r\n"), rows({{"riga 1\nriga 2", "a\tb", "detto \"così\""}})},
-        {"a quote that does not close a cell is text", QStringLiteral("\"pollici\t5\r\n"), rows({{"\"pollici", "5"}})},
+         QStringLiteral("\"riga 1\nriga 2\"\t\"a\tb\"\t\"detto \"\"così\"\"\"\r\n"),
+         rows({{"riga 1\nriga 2", "a\tb", "detto \"così\""}})},
+        {"a quote that does not close a cell is text", QStringLiteral("\"pollici\t5\r\n"),
+         rows({{"\"pollici", "5"}})},
         {"a quote inside a cell is text", QStringLiteral("12\"\t3\r\n"), rows({{"12\"", "3"}})},
         {"nothing at all", QString(), TextBlock{}},
     };
@@ -52,11 +57,26 @@ TEST(ClipboardText, ReadsTheBlocksSpreadsheetsPutOnTheClipboard)
 TEST(ClipboardText, NumbersInTheFormsSpreadsheetsCopyAreTypedPlainly)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"1.234,5", "1234,5"},  {"1234,5", "1234,5"},     {"1234.5", "1234,5"},   {"1,234.5", "1234,5"},
-        {"1.234", "1234"},      {"1.234.567", "1234567"}, {"0.5", "0,5"},         {"12.50", "12,5"},
-        {" 7 ", "7"},           {"-3", "-3"},             {"0012", "12"},         {"+4", "4"},
-        {"12%", "12%"},         {"1,234", "1,234"},       {"1.23.4", "1.23.4"},   {"31/12/2016", "31/12/2016"},
-        {"s", "s"},             {"", ""},                 {"1.234,5,6", "1.234,5,6"}, {"abc", "abc"},
+        {"1.234,5", "1234,5"},
+        {"1234,5", "1234,5"},
+        {"1234.5", "1234,5"},
+        {"1,234.5", "1234,5"},
+        {"1.234", "1234"},
+        {"1.234.567", "1234567"},
+        {"0.5", "0,5"},
+        {"12.50", "12,5"},
+        {" 7 ", "7"},
+        {"-3", "-3"},
+        {"0012", "12"},
+        {"+4", "4"},
+        {"12%", "12%"},
+        {"1,234", "1,234"},
+        {"1.23.4", "1.23.4"},
+        {"31/12/2016", "31/12/2016"},
+        {"s", "s"},
+        {"", ""},
+        {"1.234,5,6", "1.234,5,6"},
+        {"abc", "abc"},
     };
     for (const auto &[pasted, typed] : cases) {
         SCOPED_TRACE(pasted);
@@ -104,14 +124,16 @@ TEST(ClipboardText, ABlockIsCopiedAsTabsAndRowsAndAsAnHtmlTable)
     wb.SetCellString(2, 2, QStringLiteral("\"citato\""));
     const tables::CellBlock block{1, 1, 2, 3};
     const QString text = tables::copiedText(wb, block);
-    EXPECT_EQ(text, QStringLiteral("Dirigenti <a tempo>\t1500\t\r\n\"due\nrighe\"\t\"\"\"citato\"\"\"\t\r\n"));
+    EXPECT_EQ(text,
+              QStringLiteral("Dirigenti <a tempo>\t1500\t\r\n\"due\nrighe\"\t\"\"\"citato\"\"\"\t\r\n"));
     // Whatever is copied reads back as the same cells.
     EXPECT_EQ(tables::parseClipboardText(text),
               rows({{"Dirigenti <a tempo>", "1500", ""}, {"due\nrighe", "\"citato\"", ""}}));
 
     const QString html = tables::copiedHtml(wb, block);
-    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>Dirigenti &lt;a tempo&gt;</td><td align=\"right\">1500</td>"
-                                             "<td></td></tr>")))
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<tr><td>Dirigenti &lt;a tempo&gt;</td><td align=\"right\">1500</td>"
+                                     "<td></td></tr>")))
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<td>due<br>righe</td><td>&quot;citato&quot;</td>")))
         << html.toStdString();
@@ -128,16 +150,18 @@ TEST(ClipboardText, TheSummaryCountsNamesAndGroupsTheRefusals)
     result.refused.push_back({12, 5, QStringLiteral("abc"), numbers});
     result.rowsCut = 2;
     result.colsCut = 1;
-    EXPECT_EQ(tables::blockSummary(result),
-              QStringLiteral("Celle incollate: 7.\n"
-                             "Celle rifiutate: 6; hanno mantenuto il valore precedente.\n"
-                             "- La cella è protetta. (5 celle): riga 11, colonna 2; riga 12, colonna 2; riga 13, "
-                             "colonna 2 e altre 2\n"
-                             "- Inserire solo valori Numerici. (1 cella): riga 12, colonna 5\n"
-                             "Il blocco supera il bordo della tabella ed è stato tagliato al bordo (fuori "
-                             "tabella: 2 righe, 1 colonna)."));
+    EXPECT_EQ(
+        tables::blockSummary(result),
+        QStringLiteral("Celle incollate: 7.\n"
+                       "Celle rifiutate: 6; hanno mantenuto il valore precedente.\n"
+                       "- La cella è protetta. (5 celle): riga 11, colonna 2; riga 12, colonna 2; riga 13, "
+                       "colonna 2 e altre 2\n"
+                       "- Inserire solo valori Numerici. (1 cella): riga 12, colonna 5\n"
+                       "Il blocco supera il bordo della tabella ed è stato tagliato al bordo (fuori "
+                       "tabella: 2 righe, 1 colonna)."));
 
     tables::BlockResult clean;
     clean.pasted = 3;
-    EXPECT_EQ(tables::blockSummary(clean, QStringLiteral("cancellate")), QStringLiteral("Celle cancellate: 3."));
+    EXPECT_EQ(tables::blockSummary(clean, QStringLiteral("cancellate")),
+              QStringLiteral("Celle cancellate: 3."));
 }

@@ -1,10 +1,9 @@
-#include "tables/ui/sheet_view.h"
-
 #include <QKeyEvent>
 #include <QKeySequence>
 
 #include "grid/workbook.h"
 #include "tables/ui/sheet_model.h"
+#include "tables/ui/sheet_view.h"
 
 // The clipboard and history keys: the grid only tells them, the window carries them out.
 

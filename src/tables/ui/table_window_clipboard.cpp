@@ -51,13 +51,13 @@ void TableWindow::buildContextMenu()
                        &TableWindow::copySelection);
     m_pasteAction = add(QStringLiteral("actIncolla"), QStringLiteral("Incolla"), QKeySequence::Paste,
                         &TableWindow::pasteClipboard);
-    m_clearAction = add(QStringLiteral("actCancella"), QStringLiteral("Cancella"), QKeySequence(Qt::Key_Delete),
-                        &TableWindow::clearSelection);
+    m_clearAction = add(QStringLiteral("actCancella"), QStringLiteral("Cancella"),
+                        QKeySequence(Qt::Key_Delete), &TableWindow::clearSelection);
     m_menu->addSeparator();
     m_undoAction =
         add(QStringLiteral("actAnnulla"), QStringLiteral("Annulla"), QKeySequence::Undo, &TableWindow::undo);
-    m_redoAction = add(QStringLiteral("actRipeti"), QStringLiteral("Ripeti"), QKeySequence(Qt::CTRL | Qt::Key_Y),
-                       &TableWindow::redo);
+    m_redoAction = add(QStringLiteral("actRipeti"), QStringLiteral("Ripeti"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Y), &TableWindow::redo);
     m_menu->addSeparator();
     QAction *calculator = m_menu->addAction(QStringLiteral("Calcolatrice"));
     calculator->setObjectName(QStringLiteral("actCalcolatrice"));
@@ -97,15 +97,15 @@ void TableWindow::pasteClipboard()
         return;
     const TextBlock block = parseClipboardText(QGuiApplication::clipboard()->text());
     if (block.empty()) {
-        m_prompter.message(QStringLiteral("Gli appunti non contengono celle da incollare."), Icon::Information,
-                           pasteCaption());
+        m_prompter.message(QStringLiteral("Gli appunti non contengono celle da incollare."),
+                           Icon::Information, pasteCaption());
         return;
     }
     const grid::Workbook &wb = m_logic->sheet();
     const BlockResult result = m_logic->applyBlock(wb.Row(), wb.Col(), block);
     m_view->setFocus(Qt::OtherFocusReason);
-    m_prompter.message(blockSummary(result), result.refused.empty() && !result.cutAtEdge() ? Icon::Information
-                                                                                           : Icon::Warning,
+    m_prompter.message(blockSummary(result),
+                       result.refused.empty() && !result.cutAtEdge() ? Icon::Information : Icon::Warning,
                        pasteCaption());
 }
 

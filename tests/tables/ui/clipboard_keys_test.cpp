@@ -58,7 +58,10 @@ protected:
 
     grid::Workbook &wb() { return window->logic().sheet(); }
     tables::ui::SheetView *view() const { return window->sheetView(); }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier) { QTest::keyClick(view(), k, mods); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier)
+    {
+        QTest::keyClick(view(), k, mods);
+    }
 };
 
 } // namespace
@@ -140,9 +143,9 @@ TEST_F(ClipboardKeys, APasteWithRefusalsAndTheContextMenu)
     for (QAction *action : menu->actions())
         if (!action->isSeparator())
             captions << action->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Copia"), QStringLiteral("Incolla"), QStringLiteral("Cancella"),
-                                     QStringLiteral("Annulla"), QStringLiteral("Ripeti"),
-                                     QStringLiteral("Calcolatrice")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Copia"), QStringLiteral("Incolla"),
+                                     QStringLiteral("Cancella"), QStringLiteral("Annulla"),
+                                     QStringLiteral("Ripeti"), QStringLiteral("Calcolatrice")}));
     QAction *undo = menu->findChild<QAction *>(QStringLiteral("actAnnulla"));
     QAction *redo = menu->findChild<QAction *>(QStringLiteral("actRipeti"));
     ASSERT_TRUE(undo && redo);
