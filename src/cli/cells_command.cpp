@@ -14,6 +14,7 @@
 #include "store/contract_info.h"
 #include "store/entity_settings.h"
 #include "store/installation_settings.h"
+#include "tables/cell_prompter.h"
 #include "tables/table_texts.h"
 #include "tables/table_window_logic.h"
 #include "tables/text_box.h"
@@ -170,55 +171,6 @@ int setAsProgram(grid::Workbook &wb, const QString &path, const std::vector<Assi
     return EXIT_DONE;
 }
 
-/// The messages of the table window while values are typed: each one names the cell it
-/// concerns. Questions are answered as the command-line prompter answers them.
-class TypingPrompter : public base::Prompter
-{
-public:
-    explicit TypingPrompter(CliPrompter &cli, QTextStream &err)
-        : m_cli(cli)
-        , m_err(err)
-    {
-    }
-
-    void setCell(int row, int col)
-    {
-        m_row = row;
-        m_col = col;
-        m_shown = 0;
-    }
-    void clearCell() { m_row = 0; }
-    int shownForCell() const { return m_shown; }
-
-    void message(const QString &text, Icon icon, const QString &caption) override
-    {
-        if (m_row == 0) {
-            m_cli.message(text, icon, caption);
-            return;
-        }
-        ++m_shown;
-        m_err << QStringLiteral("Riga %1, colonna %2: ").arg(m_row).arg(m_col)
-              << CliPrompter::plainText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
-        m_err.flush();
-    }
-    Answer ask(const QString &caption, const QString &text, Icon icon, QList<Answer> buttons,
-               Answer defaultAnswer) override
-    {
-        return m_cli.ask(caption, text, icon, buttons, defaultAnswer);
-    }
-    std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) override
-    {
-        return m_cli.inputText(caption, prompt, initial);
-    }
-
-private:
-    CliPrompter &m_cli;
-    QTextStream &m_err;
-    int m_row = 0;
-    int m_col = 0;
-    int m_shown = 0;
-};
-
 /// Notes are typed cell by cell here; the text window is never shown.
 class NoTextWindow : public tables::TextWindow
 {
@@ -242,7 +194,13 @@ int setAsUser(CommandContext &ctx, const QString &table, const std::vector<Assig
     CliPrompter cli(ctx.err);
     // Saving Table 2 compares it with Table 14; there is no window to switch to.
     cli.setAnswer(tables::texts::tab2AgainstTab14Question(QString()).left(40), base::Prompter::Answer::No);
-    TypingPrompter prompter(cli, ctx.err);
+    // The messages of the table window while values are typed: each one names its cell.
+    QTextStream &err = ctx.err;
+    tables::CellPrompter prompter(cli, [&err](int row, int col, const QString &text, base::Prompter::Icon) {
+        err << QStringLiteral("Riga %1, colonna %2: ").arg(row).arg(col)
+            << CliPrompter::plainText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+        err.flush();
+    });
     NoTextWindow textWindow;
     tables::TableWindowLogic logic(prompter, state, ctx.folder, textWindow);
     logic.setTable(*def);

@@ -34,10 +34,12 @@ QString helpFileName()
 TableWindowLogic::TableWindowLogic(base::Prompter &prompter, store::SurveyState &state,
                                    const base::ProgramFolder &folder, TextWindow &textWindow)
     : m_prompter(prompter)
+    , m_cellPrompter(prompter,
+                     [this](int, int, const QString &text, Icon) { m_cellMessages << oneLine(text); })
     , m_state(state)
     , m_folder(folder)
     , m_textWindow(textWindow)
-    , m_rules(prompter, state, folder)
+    , m_rules(m_cellPrompter, state, folder)
     , m_checks(prompter, state, folder, m_background)
 {
     m_checks.setKeepResponsive([this] {
@@ -101,6 +103,7 @@ bool TableWindowLogic::load()
     }
     m_loaded = true;
     applyLayout();
+    m_history.clear();
     m_saveEnabled = false;
     notify();
     return true;
@@ -119,6 +122,8 @@ bool TableWindowLogic::loadEarlierVersion(const QByteArray &bytes)
         m_prompter.message(e.userText(), Icon::Error);
         return false;
     }
+    // The version replaces the whole grid: the steps before it no longer apply.
+    m_history.clear(false);
     markChanged();
     return true;
 }
@@ -177,6 +182,7 @@ void TableWindowLogic::reloadAfterDiscard()
     try {
         readStored();
         applyLayout();
+        m_history.clear();
     } catch (const base::Error &) {
         // The grid keeps what it shows; the table is saved only on request.
     }
@@ -215,8 +221,10 @@ bool TableWindowLogic::save(Origin origin)
     if (m_hooks.commitCellEdit)
         m_hooks.commitCellEdit();
     const bool saved = writeTable();
-    if (saved)
+    if (saved) {
         m_saveEnabled = false;
+        m_history.markSaved();
+    }
     m_printEnabled = true;
     notify();
     if (saved && m_tag == tags::tab2()) {
@@ -276,6 +284,7 @@ bool TableWindowLogic::closeWindow(Origin origin)
     }
     const QString closedTag = m_tag;
     m_tag.clear();
+    m_history.clear();
     if (m_loaded) {
         // The grid holds the stored table again.
         try {
@@ -334,6 +343,18 @@ EndEditResult TableWindowLogic::endEdit(QString &entry)
     return m_rules.endEdit(m_tag, m_sheet, entry);
 }
 
+EndEditResult TableWindowLogic::endEditAndStore(QString &entry)
+{
+    if (!isTableOpen())
+        return {true, true};
+    const CellSnapshot before(m_sheet);
+    const EndEditResult result = m_rules.endEdit(m_tag, m_sheet, entry);
+    if (!result.cancel)
+        m_sheet.UserSetCellEntry(m_sheet.Row(), m_sheet.Col(), entry);
+    recordSince(before);
+    return {true, result.refused};
+}
+
 void TableWindowLogic::clicked()
 {
     if (!isTableOpen())
@@ -360,7 +381,9 @@ void TableWindowLogic::editNote(const NoteArea &area, const QString &typed)
 {
     const TextBoxContent content{area.title, area.hint, area.limit, readNote(m_sheet, area), typed};
     const QString text = TextBox(content).accept(m_textWindow.editText(content));
+    const CellSnapshot before(m_sheet);
     writeNote(m_sheet, area, text);
+    recordSince(before);
     markChanged();
     m_sheet.MoveActiveCell(area.after.row, area.after.col);
     if (!area.contractKey.isEmpty())
@@ -400,11 +423,13 @@ bool TableWindowLogic::pasteNumber(double value)
     if (m_rules.refuseStart(m_tag, m_sheet))
         return false;
     QString entry = base::formatGeneralNumber(value);
+    const CellSnapshot before(m_sheet);
     const EndEditResult result = m_rules.endEdit(m_tag, m_sheet, entry);
     if (result.refused)
         return false;
     if (!result.cancel)
         m_sheet.SetCellNumber(r, c, value);
+    recordSince(before);
     m_saveEnabled = true;
     notify();
     return true;
@@ -426,42 +451,198 @@ bool TableWindowLogic::typeEntry(int row, int col, const QString &text)
 {
     if (!isTableOpen())
         return false;
+    const CellSnapshot before(m_sheet);
+    const Typed typed = typeInto(row, col, text, false);
+    recordSince(before);
+    return typed != Typed::Refused;
+}
+
+TableWindowLogic::Typed TableWindowLogic::typeInto(int row, int col, const QString &text, bool keepOnRefusal)
+{
     if (row < 1 || col < 1 || row > m_sheet.MaxRow() || col > m_sheet.MaxCol()) {
-        m_prompter.message(
+        m_cellPrompter.message(
             QStringLiteral("La cella è fuori dalla tabella (ultima riga %1, ultima colonna %2).")
                 .arg(m_sheet.MaxRow())
                 .arg(m_sheet.MaxCol()),
-            Icon::Warning);
-        return false;
+            Icon::Warning, {});
+        return Typed::Refused;
     }
     m_sheet.MoveActiveCell(row, col);
     if (const std::optional<NoteArea> area = noteAreaOfCell(m_tag, row, col)) {
         const QString piece = TextBox::withoutLineBreaks(text);
         if (piece.size() > NOTE_CELL_CHARS) {
-            m_prompter.message(
+            m_cellPrompter.message(
                 QStringLiteral("Il testo supera i %1 caratteri che la cella delle note può contenere.")
                     .arg(NOTE_CELL_CHARS),
-                Icon::Warning);
-            return false;
+                Icon::Warning, {});
+            return Typed::Refused;
         }
         m_sheet.SetCellString(row, col, piece);
-        markChanged();
+        if (!keepOnRefusal)
+            markChanged();
         if (!area->contractKey.isEmpty() && row == area->cells.row1)
             storeContractNote(area->contractKey, piece);
-        return true;
+        return Typed::Stored;
     }
     if (!m_sheet.CanUserEdit(row, col)) {
-        m_prompter.message(texts::lockedCell(), Icon::Warning);
-        return false;
+        m_cellPrompter.message(texts::lockedCell(), Icon::Warning, {});
+        return Typed::Refused;
     }
-    markChanged();
+    if (!keepOnRefusal)
+        markChanged();
     if (m_rules.refuseStart(m_tag, m_sheet))
-        return false;
+        return Typed::Refused;
     QString entry = text;
     const EndEditResult result = m_rules.endEdit(m_tag, m_sheet, entry);
+    if (result.refused && keepOnRefusal)
+        return Typed::Refused;
     if (!result.cancel)
         m_sheet.UserSetCellEntry(row, col, entry);
-    return !result.refused;
+    return result.refused ? Typed::Refused : Typed::Stored;
+}
+
+// ---- Blocks of cells and the undo history ----------------------------------------------
+
+namespace {
+
+/// A locked cell already showing what the block has for it: copying a block with its
+/// labels and totals and pasting it back is not a refusal.
+bool showsAlready(const grid::Workbook &wb, int row, int col, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    const grid::CellValue value = wb.cellValue(row, col);
+    if (value.kind == grid::CellValue::Kind::Number) {
+        const std::optional<double> pasted = base::parseItalianNumber(typedFromPasted(text));
+        return pasted && (*pasted == value.number || copiedCellText(wb, row, col) == text.trimmed());
+    }
+    return wb.CellFormattedText(row, col).trimmed() == text.trimmed();
+}
+
+} // namespace
+
+BlockResult TableWindowLogic::applyBlock(int row, int col, const TextBlock &block)
+{
+    BlockResult result;
+    if (!isTableOpen() || row < 1 || col < 1)
+        return result;
+    cancelCellEdit();
+    const CellSnapshot before(m_sheet);
+    int lastRow = row;
+    int lastCol = col;
+    int widest = 0;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const int r = row + static_cast<int>(i);
+        const QStringList &cells = block[i];
+        widest = std::max(widest, static_cast<int>(cells.size()));
+        if (r > m_sheet.MaxRow())
+            continue;
+        lastRow = std::max(lastRow, r);
+        for (qsizetype j = 0; j < cells.size(); ++j) {
+            const int c = col + static_cast<int>(j);
+            if (c > m_sheet.MaxCol())
+                break;
+            lastCol = std::max(lastCol, c);
+            const QString &text = cells.at(j);
+            const bool noteCell = noteAreaOfCell(m_tag, r, c).has_value();
+            const bool emptyAlready = text.isEmpty() && m_sheet.CellEntry(r, c).isEmpty();
+            if (emptyAlready ||
+                (!noteCell && !m_sheet.CanUserEdit(r, c) && showsAlready(m_sheet, r, c, text))) {
+                ++result.unchanged;
+                continue;
+            }
+            m_cellMessages.clear();
+            m_cellPrompter.setCell(r, c);
+            const Typed typed = typeInto(r, c, noteCell ? text : typedFromPasted(text), true);
+            m_cellPrompter.clearCell();
+            if (typed == Typed::Refused) {
+                const QString reason = m_cellMessages.isEmpty() ? QStringLiteral("valore non accettato")
+                                                                : m_cellMessages.join(QLatin1Char(' '));
+                result.refused.push_back({r, c, text, reason});
+            } else {
+                ++result.pasted;
+            }
+        }
+    }
+    m_cellMessages.clear();
+    const int rows = static_cast<int>(block.size());
+    result.rowsCut = std::max(0, row + rows - 1 - m_sheet.MaxRow());
+    result.colsCut = std::max(0, col + widest - 1 - m_sheet.MaxCol());
+    if (recordSince(before))
+        markChanged();
+    if (row <= m_sheet.MaxRow() && col <= m_sheet.MaxCol())
+        m_sheet.SelectRange(row, col, lastRow, lastCol);
+    return result;
+}
+
+BlockResult TableWindowLogic::clearBlock(const CellBlock &cells)
+{
+    const int rows = cells.row2 - cells.row1 + 1;
+    const int cols = cells.col2 - cells.col1 + 1;
+    if (rows < 1 || cols < 1)
+        return {};
+    const TextBlock empty(static_cast<std::size_t>(rows), QStringList(cols, QString()));
+    return applyBlock(cells.row1, cells.col1, empty);
+}
+
+bool TableWindowLogic::recordSince(const CellSnapshot &before)
+{
+    return m_history.record(before.changesTo(m_sheet));
+}
+
+bool TableWindowLogic::recordChange(const std::function<void()> &change)
+{
+    const CellSnapshot before(m_sheet);
+    change();
+    return recordSince(before);
+}
+
+bool TableWindowLogic::undo()
+{
+    if (!isTableOpen() || !m_history.canUndo())
+        return false;
+    if (m_hooks.commitCellEdit)
+        m_hooks.commitCellEdit();
+    const EditStep step = *m_history.nextUndo();
+    m_history.undo(m_sheet);
+    afterHistoryMove(step);
+    return true;
+}
+
+bool TableWindowLogic::redo()
+{
+    if (!isTableOpen() || !m_history.canRedo())
+        return false;
+    cancelCellEdit();
+    const EditStep step = *m_history.nextRedo();
+    m_history.redo(m_sheet);
+    afterHistoryMove(step);
+    return true;
+}
+
+void TableWindowLogic::afterHistoryMove(const EditStep &step)
+{
+    int r1 = m_sheet.MaxRow();
+    int c1 = m_sheet.MaxCol();
+    int r2 = 1;
+    int c2 = 1;
+    for (const CellChange &change : step.changes) {
+        r1 = std::min(r1, change.row);
+        c1 = std::min(c1, change.col);
+        r2 = std::max(r2, change.row);
+        c2 = std::max(c2, change.col);
+    }
+    if (r1 <= r2 && c1 <= c2) {
+        m_sheet.SelectRange(r1, c1, r2, c2);
+        m_sheet.ScrollToActiveCell();
+    }
+    if (m_history.atSavedState()) {
+        m_saveEnabled = false;
+        m_printEnabled = true;
+        notify();
+    } else {
+        markChanged();
+    }
 }
 
 // ---- Toolbar --------------------------------------------------------------------------

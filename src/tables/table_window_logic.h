@@ -8,8 +8,11 @@
 #include "grid/workbook.h"
 #include "store/catalogue.h"
 #include "store/survey_state.h"
+#include "tables/cell_block.h"
+#include "tables/cell_prompter.h"
 #include "tables/checks_info.h"
 #include "tables/closing_checks.h"
+#include "tables/edit_history.h"
 #include "tables/entry_rules.h"
 
 namespace tables {
@@ -122,6 +125,10 @@ public:
     bool startEdit(const QString &typed = {});
     /// OnEndEdit with the typed text; see EntryRules::endEdit().
     EndEditResult endEdit(QString &entry);
+    /// OnEndEdit for a grid that leaves the storing to the logic: the rules run, the value
+    /// they leave is stored in the active cell and the change becomes one step of the undo
+    /// history. The result always cancels the grid's own storing.
+    EndEditResult endEditAndStore(QString &entry);
     /// OnClick: the notes areas and the cursor guards.
     void clicked();
     /// The calculator's result for the active cell: written when the cell is not locked,
@@ -139,6 +146,33 @@ public:
     /// most 250 characters). Returns false when the entry was refused (the message has
     /// been shown).
     bool typeEntry(int row, int col, const QString &text);
+
+    // ---- Blocks of cells and the undo history ----------------------------------------
+
+    /// Types a block of texts into the table from (row, col) on, as a paste does: each
+    /// text goes through the same rules as typeEntry() (numbers in the forms spreadsheets
+    /// copy are typed as numbers first, see typedFromPasted()), but the rules' messages
+    /// are collected into the result instead of being shown, and a refused cell keeps what
+    /// it had. An empty text empties a cell open for input; a locked cell is left alone
+    /// without a refusal when the block has nothing for it or the value it already shows.
+    /// The part of the block beyond the table's last row and column is cut off. Everything
+    /// the block changed is one undo step; the table is marked changed when anything
+    /// changed. The pasted area is selected afterwards.
+    BlockResult applyBlock(int row, int col, const TextBlock &block);
+    /// Delete on a selection: empties the cells of `cells` that are open for input, as one
+    /// undo step; cells whose rules refuse the edit are listed.
+    BlockResult clearBlock(const CellBlock &cells);
+    /// Runs a change of the program's own (an import, a chosen code) on the visible grid
+    /// and makes what it changed one undo step; returns whether anything changed. The
+    /// table is not marked changed here.
+    bool recordChange(const std::function<void()> &change);
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    /// Writes back what the cells of the last step held before it and selects them. The
+    /// table counts as changed unless this brings it back to its saved state.
+    bool undo();
+    /// Writes again what the last undone step wrote.
+    bool redo();
 
     // ---- Toolbar ---------------------------------------------------------------------
 
@@ -181,8 +215,20 @@ private:
     void storeContractNote(const QString &key, const QString &text);
     void setSpacing(int size);
     void notify();
+    enum class Typed { Stored, Unchanged, Refused };
+    /// One cell typed as typeEntry() types it; with `keepOnRefusal` a rule that empties a
+    /// refused entry leaves the cell as it was instead.
+    Typed typeInto(int row, int col, const QString &text, bool keepOnRefusal);
+    /// Records the change since `before` as one step; returns whether anything changed.
+    bool recordSince(const CellSnapshot &before);
+    /// After an undo or a redo: the step's cells selected, the changed state updated.
+    void afterHistoryMove(const EditStep &step);
 
     base::Prompter &m_prompter;
+    /// The rules' messages go through it: shown as usual, or collected for a block.
+    CellPrompter m_cellPrompter;
+    /// The messages of the cell being typed while a block is typed.
+    QStringList m_cellMessages;
     store::SurveyState &m_state;
     const base::ProgramFolder &m_folder;
     TextWindow &m_textWindow;
@@ -190,6 +236,7 @@ private:
     grid::Workbook m_background;
     EntryRules m_rules;
     ClosingChecks m_checks;
+    EditHistory m_history;
     Hooks m_hooks;
 
     store::TableDef m_table;

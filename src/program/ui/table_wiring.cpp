@@ -35,8 +35,12 @@ void wireContractCodeChooser(tables::ui::TableWindow* table, app::ui::MainWindow
     table->setChooseContractCode([table, chooser, chosen] {
         if (chooser->exec() != QDialog::Accepted || *chosen < 0)
             return;
-        table->logic().markChanged();
-        tables::writeContractCode(table->logic().sheet(), tables::contractCodes()[static_cast<std::size_t>(*chosen)]);
+        tables::TableWindowLogic& logic = table->logic();
+        logic.markChanged();
+        // One undo step, as a typed entry.
+        logic.recordChange([&logic, chosen] {
+            tables::writeContractCode(logic.sheet(), tables::contractCodes()[static_cast<std::size_t>(*chosen)]);
+        });
     });
 }
 
@@ -50,7 +54,12 @@ app::TableItemWindow* createTableWindow(Context& context, app::ui::MainWindow& m
     table->setImportPreviousYear([table, &main, &folder = context.folder] {
         tables::TableWindowLogic& logic = table->logic();
         const QString previous = QDir(folder.previousYearDir()).filePath(logic.table().fileName);
-        if (tables::importPreviousYear(logic.sheet(), logic.tag(), previous, main.prompter()))
+        bool imported = false;
+        // The imported values are one undo step.
+        logic.recordChange([&] {
+            imported = tables::importPreviousYear(logic.sheet(), logic.tag(), previous, main.prompter());
+        });
+        if (imported)
             logic.markChanged();
     });
     wireContractCodeChooser(table, main);

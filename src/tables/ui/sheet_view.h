@@ -30,6 +30,10 @@ struct SheetCell
 /// The grid's events come as signals, with the values a handler may change: startEdit
 /// (cancel refuses the edit), endEdit (the entry may be replaced, or cancel drops it),
 /// clicked, rightClicked and selectionChanged. Locked cells never start an edit.
+///
+/// The clipboard and history keys are told as requests for the window to carry out:
+/// Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, and Delete on a selection of more
+/// than one cell.
 class SheetView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -76,6 +80,12 @@ signals:
     void clicked(int row, int col);
     void rightClicked(int row, int col);
     void selectionChanged();
+    void copyRequested();
+    void pasteRequested();
+    /// Delete with more than one cell selected.
+    void clearRequested();
+    void undoRequested();
+    void redoRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -117,6 +127,8 @@ private:
     void placeEditor();
     /// Keys while editing; true when handled.
     bool editorKey(QKeyEvent *event);
+    /// The clipboard and history keys outside an edit; true when handled.
+    bool clipboardKey(QKeyEvent *event);
     void clearActiveCell();
     SheetCell active() const;
 

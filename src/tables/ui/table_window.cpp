@@ -44,6 +44,7 @@ QString tableFilter()
 TableWindow::TableWindow(base::Prompter &prompter, store::SurveyState &state,
                          const base::ProgramFolder &folder, QWidget *workArea)
     : QWidget(workArea)
+    , m_prompter(prompter)
     , m_textBox(new TextBoxDialog(this))
     , m_logic(std::make_unique<TableWindowLogic>(prompter, state, folder, *m_textBox))
     , m_folder(folder)
@@ -90,12 +91,19 @@ TableWindow::TableWindow(base::Prompter &prompter, store::SurveyState &state,
     connect(m_view, &SheetView::startEdit, this,
             [this](int, int, const QString &typed, bool *cancel) { *cancel = m_logic->startEdit(typed); });
     connect(m_view, &SheetView::endEdit, this, [this](int, int, QString *entry, bool *cancel, bool *refused) {
-        const EndEditResult result = m_logic->endEdit(*entry);
+        // The logic stores the entry itself, so that it becomes a step of the undo history.
+        const EndEditResult result = m_logic->endEditAndStore(*entry);
         *cancel = result.cancel;
         *refused = result.refused;
     });
     connect(m_view, &SheetView::clicked, this, [this] { m_logic->clicked(); });
-    connect(m_view, &SheetView::rightClicked, this, [this] { emit calculatorRequested(); });
+    buildContextMenu();
+    connect(m_view, &SheetView::rightClicked, this, &TableWindow::showContextMenu);
+    connect(m_view, &SheetView::copyRequested, this, &TableWindow::copySelection);
+    connect(m_view, &SheetView::pasteRequested, this, &TableWindow::pasteClipboard);
+    connect(m_view, &SheetView::clearRequested, this, &TableWindow::clearSelection);
+    connect(m_view, &SheetView::undoRequested, this, &TableWindow::undo);
+    connect(m_view, &SheetView::redoRequested, this, &TableWindow::redo);
     connect(m_view, &SheetView::selectionChanged, this, &TableWindow::updatePassages);
 
     updateState();

@@ -10,8 +10,10 @@
 #include "store/survey_state.h"
 #include "tables/table_window_logic.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QToolButton;
 
 namespace tables::ui {
@@ -38,6 +40,19 @@ public:
 
     TableWindowLogic &logic() { return *m_logic; }
     SheetView *sheetView() const { return m_view; }
+    /// The grid's context menu: "Copia", "Incolla", "Cancella", "Annulla", "Ripeti",
+    /// "Calcolatrice".
+    QMenu *contextMenu() const { return m_menu; }
+
+    /// Ctrl+C: the selected cells go to the clipboard as tab-separated text and as HTML.
+    void copySelection();
+    /// Ctrl+V: the clipboard's cells are typed from the active cell on; one summary message
+    /// tells what was pasted and what was refused.
+    void pasteClipboard();
+    /// Delete on a selection: its open cells are emptied; refusals are told in one message.
+    void clearSelection();
+    void undo();
+    void redo();
 
     /// The main window's itemClosed(), called when the table has closed.
     void setOnClosed(std::function<void()> onClosed) { m_onClosed = std::move(onClosed); }
@@ -83,7 +98,10 @@ private:
     void updatePassages();
     void print();
     void exportToExcel();
+    void buildContextMenu();
+    void showContextMenu();
 
+    base::Prompter &m_prompter;
     TextBoxDialog *m_textBox;
     std::unique_ptr<TableWindowLogic> m_logic;
     SheetModel *m_model = nullptr;
@@ -105,6 +123,12 @@ private:
     QToolButton *m_import = nullptr;
     QToolButton *m_contract = nullptr;
     QLabel *m_passages = nullptr;
+    QMenu *m_menu = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_clearAction = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     std::function<void()> m_onClosed;
     std::function<void(int)> m_openItem;
     std::function<void()> m_importAction;
