@@ -196,8 +196,15 @@ std::vector<Deflated> deflateAll(const QList<QByteArray>& data, int level)
     std::vector<Deflated> out(static_cast<size_t>(data.size()));
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
-        for (qsizetype i = next++; i < data.size(); i = next++)
-            out[static_cast<size_t>(i)] = deflateEntry(data[i], level);
+        for (qsizetype i = next++; i < data.size(); i = next++) {
+            // An entry that cannot be compressed here (out of memory) is left to libzip,
+            // which reports its own failure.
+            try {
+                out[static_cast<size_t>(i)] = deflateEntry(data[i], level);
+            } catch (...) {
+                out[static_cast<size_t>(i)] = Deflated{};
+            }
+        }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const qsizetype helpers = std::min<qsizetype>(static_cast<qsizetype>(cores) - 1, data.size() - 1);
