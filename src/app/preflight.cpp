@@ -6,7 +6,7 @@
 #include "checks/check_data.h"
 #include "checks/consistency_checks.h"
 #include "checks/staff_checks.h"
-#include "grid/workbook_cell_source.h"
+#include "grid/workbook_cache.h"
 #include "store/entity_code.h"
 #include "transmit/transmission_builder.h"
 #include "transmit/workbook_section_writers.h"
@@ -62,8 +62,12 @@ PreflightResult runPreflight(const store::SurveyState& state, const base::Progra
                              bool exportAccount, bool exportReport, const QString& code, const QDate& today)
 {
     PreflightResult result;
+    // The checks and the dry run of the build read the same workbooks: each is read and
+    // calculated once for the whole run.
+    grid::WorkbookCache workbooks(folder);
+    const grid::WorkbookCache::Hold hold(workbooks);
+    const base::WorkbookLoader load = workbooks.loader();
     // A workbook that cannot be read is listed once and read as empty by the checks.
-    const base::WorkbookLoader load = grid::workbookLoader(folder);
     std::set<QString> damaged;
     const base::WorkbookLoader tolerant = [&](const QString& fileName) -> std::unique_ptr<base::CellSource> {
         try {

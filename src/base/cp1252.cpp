@@ -32,25 +32,26 @@ QString decodeCp1252(QByteArrayView bytes)
 
 QByteArray encodeCp1252(const QString& text, bool* ok)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // One byte a character, written in place.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     bool allMapped = true;
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes += static_cast<char>(u);
+            *out++ = static_cast<char>(u);
             continue;
         }
         bool found = false;
         for (std::size_t i = 0; i < HIGH_CONTROL_BLOCK.size(); ++i) {
             if (HIGH_CONTROL_BLOCK[i] == u) {
-                bytes += static_cast<char>(0x80 + i);
+                *out++ = static_cast<char>(0x80 + i);
                 found = true;
                 break;
             }
         }
         if (!found) {
-            bytes += '?';
+            *out++ = '?';
             allMapped = false;
         }
     }

@@ -3,7 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include <zip.h>
 #include <zlib.h>
@@ -46,6 +52,174 @@ QByteArray emptyArchive()
     QByteArray bytes("PK\x05\x06", 4);
     bytes.append(18, '\0');
     return bytes;
+}
+
+/// An entry compressed ahead of the archive: the raw deflate stream, exactly as libzip's
+/// own deflate would produce it for the same level, and the CRC of the plain bytes.
+struct Deflated
+{
+    QByteArray stream;
+    quint32 crc = 0;
+    qint64 size = 0;
+    bool ok = false;
+};
+
+/// libzip's deflate: raw stream (no zlib header), the largest window, the largest memory
+/// level, the default strategy. Input given in any pieces yields the same stream.
+Deflated deflateEntry(const QByteArray& data, int level)
+{
+    Deflated out;
+    out.size = data.size();
+    z_stream zs;
+    std::memset(&zs, 0, sizeof zs);
+    if (deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        return out;
+    constexpr qint64 PIECE = qint64{1} << 30; // what one call of zlib takes or gives at most
+    out.stream.resize(std::min<qint64>(data.size(), PIECE) / 2 + 1024);
+    const auto* in = reinterpret_cast<const Bytef*>(data.constData());
+    qint64 given = 0;
+    qint64 written = 0;
+    int rc = Z_OK;
+    do {
+        if (zs.avail_in == 0 && given < data.size()) {
+            const qint64 piece = std::min(PIECE, data.size() - given);
+            zs.next_in = const_cast<Bytef*>(in + given);
+            zs.avail_in = static_cast<uInt>(piece);
+            given += piece;
+        }
+        if (written == out.stream.size())
+            out.stream.resize(out.stream.size() + std::min(out.stream.size(), PIECE));
+        const qint64 room = std::min(PIECE, out.stream.size() - written);
+        zs.next_out = reinterpret_cast<Bytef*>(out.stream.data() + written);
+        zs.avail_out = static_cast<uInt>(room);
+        rc = deflate(&zs, given < data.size() ? Z_NO_FLUSH : Z_FINISH);
+        written += room - static_cast<qint64>(zs.avail_out);
+    } while (rc == Z_OK || rc == Z_BUF_ERROR);
+    deflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        return out;
+    out.stream.resize(written);
+    out.crc = static_cast<quint32>(crc32_z(0L, in, static_cast<z_size_t>(data.size())));
+    out.ok = true;
+    return out;
+}
+
+/// The general purpose flags libzip's deflate gives an entry of a compression level.
+zip_uint16_t deflateFlags(int level)
+{
+    if (level < 3)
+        return 2 << 1;
+    if (level > 7)
+        return 1 << 1;
+    return 0;
+}
+
+/// The general purpose flags a compressing libzip source answers for: those a source may
+/// set at all (libzip keeps the value to itself).
+constexpr zip_uint16_t COMPRESSION_FLAGS_MASK = 0x0836;
+
+/// A libzip source that hands over an entry already compressed, so that zip_close()
+/// copies the stream instead of compressing it again.
+struct Precompressed
+{
+    const Deflated* entry;
+    zip_uint16_t flags;
+    time_t mtime;
+    qint64 offset = 0;
+    zip_error_t error;
+};
+
+zip_int64_t precompressedSource(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+{
+    auto* src = static_cast<Precompressed*>(userdata);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        src->offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 left = src->entry->stream.size() - src->offset;
+        const qint64 n = std::min(left, static_cast<qint64>(std::min<zip_uint64_t>(len, std::numeric_limits<qint64>::max())));
+        std::memcpy(data, src->entry->stream.constData() + src->offset, static_cast<size_t>(n));
+        src->offset += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (len < sizeof(zip_stat_t)) {
+            zip_error_set(&src->error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = static_cast<zip_uint64_t>(src->entry->size);
+        st->comp_size = static_cast<zip_uint64_t>(src->entry->stream.size());
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->crc = src->entry->crc;
+        st->mtime = src->mtime;
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD |
+                    ZIP_STAT_CRC | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        if (len < sizeof(zip_file_attributes_t)) {
+            zip_error_set(&src->error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        auto* attributes = static_cast<zip_file_attributes_t*>(data);
+        attributes->valid |= ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        attributes->version_needed = 20;
+        attributes->general_purpose_bit_mask = COMPRESSION_FLAGS_MASK;
+        attributes->general_purpose_bit_flags = src->flags;
+        return sizeof(zip_file_attributes_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&src->error, data, len);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&src->error);
+        delete src;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+    default:
+        zip_error_set(&src->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+/// Compresses every entry, on as many threads as the processor has (at most one an
+/// entry); the streams come out as the one-thread compression would give them.
+std::vector<Deflated> deflateAll(const QList<QByteArray>& data, int level)
+{
+    std::vector<Deflated> out(static_cast<size_t>(data.size()));
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < data.size(); i = next++) {
+            // An entry that cannot be compressed here (out of memory) is left to libzip,
+            // which reports its own failure.
+            try {
+                out[static_cast<size_t>(i)] = deflateEntry(data[i], level);
+            } catch (...) {
+                out[static_cast<size_t>(i)] = Deflated{};
+            }
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype helpers = std::min<qsizetype>(static_cast<qsizetype>(cores) - 1, data.size() - 1);
+    std::vector<std::thread> threads;
+    for (qsizetype t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // fewer threads: the work is shared among those there are
+        }
+    }
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return out;
 }
 
 } // namespace
@@ -94,10 +268,25 @@ int ZipWriter::commit()
         zip_error_fini(&ze);
         throw Error(text);
     }
+    // The entries are compressed side by side before libzip writes them one after the
+    // other; the streams are those libzip would write itself.
+    const bool ahead = m_level >= 1 && m_level <= 9;
+    const std::vector<Deflated> deflated = ahead ? deflateAll(m_data, m_level) : std::vector<Deflated>{};
+    const time_t now = time(nullptr);
     for (qsizetype i = 0; i < m_names.size(); ++i) {
-        // The buffers live in m_data until zip_close() has read them.
-        zip_source_t* source =
-            zip_source_buffer(archive, m_data[i].constData(), static_cast<zip_uint64_t>(m_data[i].size()), 0);
+        // The buffers live in m_data and `deflated` until zip_close() has read them.
+        zip_source_t* source = nullptr;
+        if (ahead && deflated[static_cast<size_t>(i)].ok) {
+            auto* entry = new Precompressed{&deflated[static_cast<size_t>(i)], deflateFlags(m_level), now, 0, {}};
+            zip_error_init(&entry->error);
+            source = zip_source_function(archive, precompressedSource, entry);
+            if (!source) {
+                zip_error_fini(&entry->error);
+                delete entry;
+            }
+        } else {
+            source = zip_source_buffer(archive, m_data[i].constData(), static_cast<zip_uint64_t>(m_data[i].size()), 0);
+        }
         const QByteArray name = m_names[i].toUtf8();
         const zip_int64_t index =
             source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)

@@ -254,9 +254,13 @@ struct FormulaEngine::Impl
         const std::size_t n = nodes.size();
         std::vector<std::vector<std::size_t>> users(n);
         std::vector<std::size_t> pending(n, 0); // formulas used and not yet placed
+        // `references` holds a subset of the formula cells, in the same order: walked
+        // beside them, not looked up.
+        auto refs = references.begin();
         for (std::size_t user = 0; user < n; ++user) {
-            const auto refs = references.find(nodes[user]);
-            if (refs == references.end())
+            while (refs != references.end() && refs->first < nodes[user])
+                ++refs;
+            if (refs == references.end() || nodes[user] < refs->first)
                 continue;
             for (const CellRange& r : refs->second) {
                 for (int row = r.row1; row <= r.row2; ++row) {

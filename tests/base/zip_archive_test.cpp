@@ -3,7 +3,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
+#include <zip.h>
 
 #include "base/error.h"
 #include "base/safe_file.h"
@@ -155,5 +157,103 @@ TEST(ZipArchive, EveryEntryIsCheckedAgainstItsSizeAndCrc)
         }
         EXPECT_LE(received, reader.entries()[0].size);
         EXPECT_THROW(readZip(path), Error);
+    }
+}
+
+namespace {
+
+quint32 le(const QByteArray& b, qsizetype at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<quint8>(b.at(at + i));
+    return v;
+}
+
+/// The bytes of an archive with the modification times of its entries blanked, walking the
+/// local headers and the central directory as their lengths say.
+QByteArray withoutTimes(QByteArray b)
+{
+    qsizetype at = 0;
+    while (at + 30 <= b.size() && le(b, at, 4) == 0x04034b50) {
+        b.replace(at + 10, 4, QByteArray(4, '\0'));
+        at += 30 + le(b, at + 26, 2) + le(b, at + 28, 2) + le(b, at + 18, 4);
+    }
+    while (at + 46 <= b.size() && le(b, at, 4) == 0x02014b50) {
+        b.replace(at + 12, 4, QByteArray(4, '\0'));
+        at += 46 + le(b, at + 28, 2) + le(b, at + 30, 2) + le(b, at + 32, 2);
+    }
+    EXPECT_EQ(le(b, at, 4), 0x06054b50u) << "the end record follows the central directory";
+    return b;
+}
+
+/// The archive libzip writes of the same entries when it compresses them itself.
+QByteArray libzipArchive(const QString& path, const QList<std::pair<QString, QByteArray>>& entries, int level)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(archive, nullptr);
+    if (!archive)
+        return {};
+    for (const auto& [name, data] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        const zip_int64_t index =
+            zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        EXPECT_GE(index, 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(level));
+    }
+    EXPECT_EQ(zip_close(archive), 0);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+} // namespace
+
+// The writer compresses the entries side by side on its own; the archive must stay, byte
+// for byte, the one libzip writes when it compresses every entry itself (the times of
+// the entries apart, which are those of the moment of writing).
+TEST(ZipArchive, TheArchiveIsByteForByteTheOneLibzipWrites)
+{
+    std::mt19937 random(7);
+    QByteArray noise(150000, Qt::Uninitialized);
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xff);
+    QByteArray workbook;
+    for (int r = 1; workbook.size() < 400000; ++r)
+        workbook += QStringLiteral("{\"r\":%1,\"c\":%2,\"f\":\"SUM(A%1:B%1)\",\"v\":%3},\n")
+                        .arg(r)
+                        .arg(r % 47)
+                        .arg(random() % 100000)
+                        .toUtf8();
+    const QList<std::pair<QString, QByteArray>> entries = {
+        {QStringLiteral("Export_H501_05032017.txt"), "FILE VERSION\r\nENTE\r\nBEGIN\r\n"},
+        {QStringLiteral("Tab1.vts"), workbook},
+        {QStringLiteral("vuoto.ini"), QByteArray()},
+        {QStringLiteral("Pi2.dat"), noise},
+        {QStringLiteral("Tab4.vts"), QByteArray(70000, 'a') + workbook.left(90000)},
+        {QStringLiteral("Città.ini"), "[ENTEINI]\nENTE=CITTÀ\n"},
+    };
+    for (const int level : {1, 5, 9}) {
+        SCOPED_TRACE(level);
+        QTemporaryDir tmp;
+        ZipWriter zip(tmp.filePath(QStringLiteral("a.zip")), level);
+        for (const auto& [name, data] : entries)
+            zip.addData(name, data);
+        ASSERT_EQ(zip.commit(), entries.size());
+        QFile written(tmp.filePath(QStringLiteral("a.zip")));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray ours = written.readAll();
+        const QByteArray theirs = libzipArchive(tmp.filePath(QStringLiteral("b.zip")), entries, level);
+        ASSERT_EQ(ours.size(), theirs.size());
+        EXPECT_TRUE(withoutTimes(ours) == withoutTimes(theirs));
+
+        const QList<ZipEntryData> back = readZip(tmp.filePath(QStringLiteral("a.zip")));
+        ASSERT_EQ(back.size(), entries.size());
+        for (qsizetype i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i].name, entries[i].first);
+            EXPECT_TRUE(back[i].data == entries[i].second);
+        }
     }
 }

@@ -119,22 +119,33 @@ void SheetView::measureTable()
         return style.left.line != grid::LineStyle::None || style.right.line != grid::LineStyle::None ||
                style.top.line != grid::LineStyle::None || style.bottom.line != grid::LineStyle::None;
     };
-    for (int r = 1; r <= wb.MaxRow(); ++r) {
-        for (int c = 1; c <= wb.MaxCol(); ++c) {
-            const grid::Cell *cell = wb.cell(r, c);
-            const grid::Style &style = wb.CellStyle(r, c);
-            const bool borders = ruled(style);
-            // A cell open for typing belongs to the table even while empty.
-            if ((cell && !cell->value.isEmpty()) || borders || style.fillColor || !wb.CellLocked(r, c)) {
-                m_lastRow = std::max(m_lastRow, r);
-                m_lastCol = std::max(m_lastCol, c);
-            }
-            if (borders) {
-                m_bodyTop = m_bodyTop == 0 ? r : std::min(m_bodyTop, r);
-                m_bodyLeft = m_bodyLeft == 0 ? c : std::min(m_bodyLeft, c);
-                m_bodyBottom = std::max(m_bodyBottom, r);
-                m_bodyRight = std::max(m_bodyRight, c);
-            }
+    const auto measure = [&](int r, int c, const grid::Cell *cell) {
+        const grid::Style &style = wb.CellStyle(r, c);
+        const bool borders = ruled(style);
+        // A cell open for typing belongs to the table even while empty.
+        if ((cell && !cell->value.isEmpty()) || borders || style.fillColor || !wb.CellLocked(r, c)) {
+            m_lastRow = std::max(m_lastRow, r);
+            m_lastCol = std::max(m_lastCol, c);
+        }
+        if (borders) {
+            m_bodyTop = m_bodyTop == 0 ? r : std::min(m_bodyTop, r);
+            m_bodyLeft = m_bodyLeft == 0 ? c : std::min(m_bodyLeft, c);
+            m_bodyBottom = std::max(m_bodyBottom, r);
+            m_bodyRight = std::max(m_bodyRight, c);
+        }
+    };
+    const grid::Style &plain = wb.data().styles.at(0);
+    if (ruled(plain) || plain.fillColor) {
+        // Every cell of the sheet, even one never written, belongs to the table.
+        for (int r = 1; r <= wb.MaxRow(); ++r) {
+            for (int c = 1; c <= wb.MaxCol(); ++c)
+                measure(r, c, wb.cell(r, c));
+        }
+    } else {
+        // A cell never written is empty, plain and locked: only the written ones count.
+        for (const auto &[key, cell] : wb.data().cells) {
+            if (key.row <= wb.MaxRow() && key.col <= wb.MaxCol())
+                measure(key.row, key.col, &cell);
         }
     }
     if (const std::optional<grid::CellRange> merged = wb.mergedRangeAt(m_lastRow, m_lastCol)) {
