@@ -1,6 +1,6 @@
 #include "transmit/header_records.h"
 
-#include "transmit/record_builder.h"
+#include "transmit/layout_writer.h"
 
 namespace transmit {
 
@@ -108,34 +108,22 @@ bool WriteSectionHeader(WriterContext& ctx, FileKind kind, int section)
 
     const bool account = kind == FileKind::Account;
     const auto [firstCode, secondCode] = sectionCodes(section);
-    RecordBuilder r(QStringLiteral("T"));
-    r.number(section, 2)
-        .text(QStringLiteral("U_SICO_VM"), account ? 30 : 20)
-        .literal(ctx.today.toString(QStringLiteral("dd/MM/yyyy")))
-        .text(ctx.transmissionServiceAddress, account ? 80 : 50)
-        .literal("E")
-        .number(entityNumber(ctx), 5)
-        .literal("00001")
-        .literal("1")
-        .literal(account ? "01" : "02")
-        .literal("RALN")
-        .literal(firstCode)
-        .literal(secondCode)
-        .literal(QString::number(CA_SURVEY_YEAR))
-        .blanks(account ? 30 : 20)
-        .text(ctx.state.text(QStringLiteral("EMAIL")), account ? 80 : 50);
-    if (account)
-        r.blanks(3990).literal("X");
-
-    const int expected = account ? ACCOUNT_RECORD_LENGTH : 179;
-    if (r.length() != expected) {
+    const RecordLayout* layout =
+        findRecordLayout(account ? TransmissionFile::Account : TransmissionFile::Report, QStringLiteral("T"));
+    Q_ASSERT(layout);
+    const RecordBuilder r = buildFromLayout(*layout, ctx.state,
+                                            {{QStringLiteral("Sezione"), static_cast<double>(section)},
+                                             {QStringLiteral("Data"), ctx.today.toString(QStringLiteral("dd/MM/yyyy"))},
+                                             {QStringLiteral("Indirizzo del servizio di trasmissione"),
+                                              ctx.transmissionServiceAddress},
+                                             {QStringLiteral("Codice IGOP"), entityNumber(ctx)},
+                                             {QStringLiteral("Primo codice sezione"), firstCode},
+                                             {QStringLiteral("Secondo codice sezione"), secondCode}});
+    if (r.length() != layout->length) {
         refuse(ctx, QStringLiteral("errore header"), checks::Location::inForm(checks::form_items::GENERAL, {}));
         return false;
     }
-    QString line = r.record();
-    if (!account)
-        line = line.leftJustified(REPORT_RECORD_LENGTH, QLatin1Char(' '));
-    ctx.out.writeLine(line);
+    ctx.out.writeLine(r.record());
     if (ctx.progress)
         ctx.progress(section);
     return true;

@@ -223,7 +223,7 @@ public:
     /// An S/N flag of a choice answer ("S", "N" or a blank).
     Fields& choice(const QString& key)
     {
-        return flag(key, QStringLiteral("SN "), setting(key));
+        return flag(key, QStringLiteral("SN "), setting(key, 0, SettingForm::Choice));
     }
     Fields& blanks(int width)
     {
@@ -246,7 +246,15 @@ public:
     int next() const { return m_next; }
     std::vector<FieldDef> take() { return std::move(m_fields); }
 
-    static FieldSource setting(const QString& key, int firstChar = 0) { return FieldSource{{}, 0, 0, key, firstChar}; }
+    static FieldSource setting(const QString& key, int firstChar = 0, SettingForm form = SettingForm::AsStored,
+                               int answer = 0)
+    {
+        return FieldSource{{}, 0, 0, key, firstChar, form, answer};
+    }
+    static FieldSource setting(const QString& key, SettingForm form, int answer = 0)
+    {
+        return setting(key, 0, form, answer);
+    }
     FieldSource cell(int col, int row = 0) const { return FieldSource{m_table, row, col, {}, 0}; }
 
 private:
@@ -378,9 +386,10 @@ RecordLayout si1a(int version)
     const bool municipality = version == 0;
     Fields f;
     f.constant(QStringLiteral("Tipo record"), QStringLiteral("D30"));
-    if (version == 2)
-        f.countSetting(QStringLiteral("x3PercSupAreaMontana"), 3).countSetting(QStringLiteral("x3PercResidenteAreaMontana"), 3);
-    else
+    if (version == 2) {
+        for (const QString& k : {QStringLiteral("x3PercSupAreaMontana"), QStringLiteral("x3PercResidenteAreaMontana")})
+            f.number(k, 3, Fields::setting(k, SettingForm::Amount));
+    } else
         f.zeros(6);
     if (municipality) {
         f.blanks(1).choice(key("UnioneDiComuni")).blanks(250);
@@ -392,13 +401,16 @@ RecordLayout si1a(int version)
     f.blanks(1).choice(key("PianoRazionalizzazione")).choice(key("PianoTriennale")).choice(key("PianoAnnualeAssunzione"));
     if (municipality) {
         f.choice(key("DirigenteGenerale"))
-            .flag(QStringLiteral("x1DecretoLegge = 1"), QStringLiteral("SN"), Fields::setting(QStringLiteral("x1DecretoLegge")))
-            .flag(QStringLiteral("x1DecretoLegge = 2"), QStringLiteral("SN"), Fields::setting(QStringLiteral("x1DecretoLegge")))
+            .flag(QStringLiteral("x1DecretoLegge = 1"), QStringLiteral("SN"),
+                  Fields::setting(QStringLiteral("x1DecretoLegge"), SettingForm::IsAnswer, 1))
+            .flag(QStringLiteral("x1DecretoLegge = 2"), QStringLiteral("SN"),
+                  Fields::setting(QStringLiteral("x1DecretoLegge"), SettingForm::IsAnswer, 2))
             .choice(key("ConvenzioneAltriEnti"));
     } else {
         f.blanks(3).choice(key("RilevazionePresenze"));
     }
-    f.choice(key("ServizioDisciplinare")).decimal(key("PercSpesaPersonale"), 6, Fields::setting(key("PercSpesaPersonale")));
+    f.choice(key("ServizioDisciplinare"))
+        .decimal(key("PercSpesaPersonale"), 6, Fields::setting(key("PercSpesaPersonale"), SettingForm::Amount));
     f.zeros(12);
     if (municipality)
         f.countSetting(key("NumeStagionaleProgetto"));
@@ -418,7 +430,8 @@ RecordLayout si1a(int version)
         f.choice(key("EquilibrioSaldi")).choice(key("AnalogaDisposizione61"));
     else
         f.blanks(2);
-    f.flag(key("AnalogaDisposizione62"), QStringLiteral("XN"), Fields::setting(key("AnalogaDisposizione62")));
+    // Question 62 of the union and mountain pages is kept under keys of its own.
+    f.flag(key("AnalogaDisposizione62"), QStringLiteral("XN"), Fields::setting(key("AnalogaDisposizione62"), SettingForm::NotKept));
     if (municipality)
         f.choice(key("AssTempDet")).countSetting(key("NumIncarichi"));
     else
@@ -434,7 +447,8 @@ RecordLayout si1aConv()
     f.constant(QStringLiteral("Tipo record"), QStringLiteral("D40"));
     for (int n = 1; n <= 5; ++n) {
         const QString p = QStringLiteral("x") + QString::number(n);
-        f.choice(p + QStringLiteral("ConvenzioneStipulata")).countSetting(p + QStringLiteral("CodiceEnteCapofila"), 5);
+        const QString leader = p + QStringLiteral("CodiceEnteCapofila");
+        f.choice(p + QStringLiteral("ConvenzioneStipulata")).number(leader, 5, Fields::setting(leader, SettingForm::CodeNumber));
         for (int q = 35; q <= 45; ++q)
             f.choice(p + QStringLiteral("Opt") + QString::number(q));
     }
@@ -630,10 +644,11 @@ const std::vector<RecordLayout>& recordLayouts(TransmissionFile file)
     return file == TransmissionFile::Account ? account : report;
 }
 
-const RecordLayout* findRecordLayout(TransmissionFile file, const QString& type)
+const RecordLayout* findRecordLayout(TransmissionFile file, const QString& type, int version)
 {
+    int seen = 0;
     for (const RecordLayout& l : recordLayouts(file)) {
-        if (l.type == type)
+        if (l.type == type && seen++ == version)
             return &l;
     }
     return nullptr;

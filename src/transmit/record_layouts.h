@@ -170,6 +170,16 @@ enum class FieldKind {
     Filler,   // blanks (or zeros) that carry nothing
 };
 
+/// How the value of a setting becomes the characters of its field.
+enum class SettingForm {
+    AsStored,   // a text cut to its width, a count with leading zeros, a part of TABCOMP
+    Choice,     // the index of a choice: 0 "S", 1 "N", anything else a blank
+    IsAnswer,   // "S" when the index of the choice is the source's `answer`, else "N"
+    NotKept,    // "X" when the answer is 2 ("Non tenuto"), else "N"
+    Amount,     // a real number, rounded to the field's whole digits or to two decimals
+    CodeNumber, // the whole number of a code text; a text that is not one counts as 0
+};
+
 /// Where the value of a field comes from: a cell of a table workbook or a setting.
 struct FieldSource
 {
@@ -180,6 +190,8 @@ struct FieldSource
     /// For a setting: 0 for the whole value, or the position (from 1) of the characters
     /// the field carries as they stand, as many as its width (a part of TABCOMP).
     int firstChar = 0;
+    SettingForm form = SettingForm::AsStored;
+    int answer = 0; // IsAnswer: the index of the choice that writes "S"
 
     bool isCell() const { return !table.isEmpty() && col > 0; }
     bool isEmpty() const { return table.isEmpty() && setting.isEmpty(); }
@@ -225,8 +237,10 @@ enum class TransmissionFile { Account, Report };
 
 /// Every record layout of a file ("T" first).
 const std::vector<RecordLayout>& recordLayouts(TransmissionFile file);
-/// The first layout of that record type, or nullptr.
-const RecordLayout* findRecordLayout(TransmissionFile file, const QString& type);
+/// The layout of that record type, or nullptr; `version` tells apart the versions of a
+/// type that has more than one (D30: 0 municipality, 1 union of municipalities, 2
+/// mountain community).
+const RecordLayout* findRecordLayout(TransmissionFile file, const QString& type, int version = 0);
 /// The layout that reads `line`, or nullptr for a line of no known kind. The three
 /// versions of D30 are told apart by their contents.
 const RecordLayout* layoutForLine(TransmissionFile file, const QString& line);

@@ -141,6 +141,10 @@ public:
         return all;
     }
 
+    /// Builds the return in the folder, reads its files back and compares every field with
+    /// the cell or setting it was written from.
+    void checkEveryField(bool agreements);
+
     testsupport::TempProgramFolder tmp;
     std::map<QString, std::shared_ptr<base::CellSource>> m_sheets;
 };
@@ -175,6 +179,10 @@ TEST_F(BuiltReturn, BuildWritesTheRecordedBytes)
          "be95a5ca6e219af3ed0ea0212596bdb099056b53a995a80d1ea3e8570784dbf6"},
         {"report only", {}, false, true, "0fa1efd9d1b7a6bb7de339d71ab5b9db278a91e24dd006794212aa2820b1f280",
          "be95a5ca6e219af3ed0ea0212596bdb099056b53a995a80d1ea3e8570784dbf6"},
+        {"agreements of S.I. 1A CONV",
+         [](BuiltReturn& t) { testsupport::writeSurveyDataset(t.tmp.folder(), {.agreements = true}); }, true, true,
+         "9fb2a0d4b145aac4a081a1842cb56ca844c7cde9cfb57762437abc471689fda8",
+         "be95a5ca6e219af3ed0ea0212596bdb099056b53a995a80d1ea3e8570784dbf6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +198,17 @@ TEST_F(BuiltReturn, BuildWritesTheRecordedBytes)
 // Every field read back equals the value it was written from: the cell of its table or
 // the setting of its form.
 TEST_F(BuiltReturn, EveryFieldReadsBackAsItsSource)
+{
+    // The complete return, then the one whose account file also carries S.I. 1A CONV.
+    for (const bool agreements : {false, true}) {
+        SCOPED_TRACE(agreements ? "with agreements" : "complete return");
+        testsupport::writeSurveyDataset(tmp.folder(), {.agreements = agreements});
+        m_sheets.clear();
+        checkEveryField(agreements);
+    }
+}
+
+void BuiltReturn::checkEveryField(bool agreements)
 {
     const Built built = build();
     const QStringList before = folderSnapshot();
@@ -268,6 +287,7 @@ TEST_F(BuiltReturn, EveryFieldReadsBackAsItsSource)
                              "D13", "D14", "D15MNF", "D15MND", "D43MNF", "D43MND", "D29", "D30", "D39", "D18",
                              "D19", "D20"})
         EXPECT_TRUE(types.count(QString::fromLatin1(type))) << type;
+    EXPECT_EQ(types.count(QStringLiteral("D40")), agreements ? 1U : 0U);
     EXPECT_GT(numbers, 1000);
     EXPECT_GT(codes, 100);
     EXPECT_GT(settings, 100);

@@ -1,6 +1,8 @@
 // Writes the test dataset (a complete return of an imaginary municipality) into a folder,
 // to try the programs on realistic data by hand:
 //   build/test/tools/ca_make_dataset /tmp/ente && build/test/RUOLA2016/contoannuale --dir /tmp/ente
+// with S.I. 1A CONV answered and attached (the account file then carries its record):
+//   build/test/tools/ca_make_dataset --agreements /tmp/ente
 // or many entities at once, one sub-folder each, for the batch command:
 //   build/test/tools/ca_make_dataset --entities 50 --faults /tmp/enti
 #include <QCoreApplication>
@@ -19,6 +21,7 @@ int main(int argc, char* argv[])
     int entities = 0;
     bool faults = false;
     bool wrong = false;
+    testsupport::DatasetOptions options;
     QString dir;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == u"--entities" && i + 1 < args.size()) {
@@ -27,20 +30,22 @@ int main(int argc, char* argv[])
             wrong = wrong || !ok || entities < 1;
         } else if (args[i] == u"--faults") {
             faults = true;
+        } else if (args[i] == u"--agreements") {
+            options.agreements = true;
         } else if (dir.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
             dir = args[i];
         } else {
             wrong = true;
         }
     }
-    if (wrong || dir.isEmpty() || (faults && entities == 0)) {
-        err << "Uso: ca_make_dataset CARTELLA\n"
+    if (wrong || dir.isEmpty() || (faults && entities == 0) || (options.agreements && entities > 0)) {
+        err << "Uso: ca_make_dataset [--agreements] CARTELLA\n"
                "     ca_make_dataset --entities N [--faults] CARTELLA\n";
         return 2;
     }
     try {
         if (entities == 0) {
-            testsupport::writeSurveyDataset(base::ProgramFolder(dir, QStringLiteral(CA_TEST_PROGRAM_DIR)));
+            testsupport::writeSurveyDataset(base::ProgramFolder(dir, QStringLiteral(CA_TEST_PROGRAM_DIR)), options);
         } else {
             std::vector<testsupport::EntityFault> kinds;
             for (int i = 0; i < entities; ++i)

@@ -63,7 +63,7 @@ private:
     grid::Workbook m_wb;
 };
 
-void writeSettings(const base::ProgramFolder& folder)
+void writeSettings(const base::ProgramFolder& folder, const DatasetOptions& options)
 {
     store::SurveyState state;
     store::LoadEntitySettings(state, folder, store::InstallationSettings::load(folder));
@@ -83,6 +83,27 @@ void writeSettings(const base::ProgramFolder& folder)
     for (const auto& [key, value] : values) {
         const store::KeyDef* def = store::SurveyState::findKey(QString::fromLatin1(key));
         state.setValue(*def, store::SurveyState::parseStored(*def, QString::fromUtf8(value)));
+    }
+    if (options.agreements) {
+        std::vector<std::pair<QString, QString>> agreements = {
+            {QStringLiteral("TABCOMP"), QStringLiteral("SSSSSSSSSNSSSSSSNSSSSS")},
+            {QStringLiteral("x1ConvenzioneAltriEnti"), QStringLiteral("0")},
+            // The first agreement is led by another entity, the second by this one.
+            {QStringLiteral("x1ConvenzioneStipulata"), QStringLiteral("0")},
+            {QStringLiteral("x1CodiceEnteCapofila"), QStringLiteral("6145")},
+            {QStringLiteral("x2ConvenzioneStipulata"), QStringLiteral("1")},
+            {QStringLiteral("x2CodiceEnteCapofila"), QStringLiteral("6144")},
+        };
+        for (int q = 35; q <= 45; ++q) {
+            const QString answer = q % 3 == 0 ? QStringLiteral("1") : QStringLiteral("0");
+            agreements.emplace_back(QStringLiteral("x1Opt%1").arg(q), answer);
+            if (q % 2 == 0)
+                agreements.emplace_back(QStringLiteral("x2Opt%1").arg(q), QStringLiteral("0"));
+        }
+        for (const auto& [key, value] : agreements) {
+            const store::KeyDef* def = store::SurveyState::findKey(key);
+            state.setValue(*def, store::SurveyState::parseStored(*def, value));
+        }
     }
     store::SaveEntitySettings(state, folder, QDate(2017, 3, 5));
     store::SaveContractInfo(state, folder);
@@ -203,8 +224,13 @@ int datasetWomen(int k)
 
 void writeSurveyDataset(const base::ProgramFolder& folder)
 {
+    writeSurveyDataset(folder, DatasetOptions{});
+}
+
+void writeSurveyDataset(const base::ProgramFolder& folder, const DatasetOptions& options)
+{
     base::layOutProgramFolder(folder);
-    writeSettings(folder);
+    writeSettings(folder, options);
     writeStaffTables(folder);
     writeMovements(folder);
     writeSpending(folder);

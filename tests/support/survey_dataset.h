@@ -13,6 +13,15 @@ namespace testsupport {
 /// values from there to provoke one finding or one refusal.
 void writeSurveyDataset(const base::ProgramFolder& folder);
 
+/// What the dataset may carry besides the complete return.
+struct DatasetOptions
+{
+    /// Question 15 of S.I. 1A answered "SI" and S.I. 1A CONV attached and filled in (two
+    /// agreements, one as the leading entity), so that the account file carries D40.
+    bool agreements = false;
+};
+void writeSurveyDataset(const base::ProgramFolder& folder, const DatasetOptions& options);
+
 /// Men and women of category k (1 to 44) at the end of the survey year in the dataset.
 int datasetMen(int k);
 int datasetWomen(int k);

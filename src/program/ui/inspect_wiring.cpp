@@ -5,12 +5,10 @@
 
 #include "app/main_window_logic.h"
 #include "base/error.h"
+#include "checks/location.h"
 #include "grid/workbook_cell_source.h"
 #include "inspect/transmission_inspector.h"
 #include "inspect/ui/inspect_window.h"
-#include "store/catalogue.h"
-#include "tables/ui/sheet_view.h"
-#include "tables/ui/table_window.h"
 #include "transmit/ui/transmit_dialog.h"
 
 namespace program {
@@ -48,27 +46,24 @@ void FileViewer::view(const QString& path, QWidget* over)
         }
     };
     inspect::ui::InspectWindow window(over);
-    std::optional<std::tuple<QString, int, int>> chosen;
-    window.setOpenCell([&window, &chosen](const QString& table, int row, int col) {
-        chosen = std::make_tuple(table, row, col);
-        window.accept();
-    });
-    window.showInspection(path, inspect::inspectPath(path, options));
-    window.exec();
-    if (chosen)
-        openCell(std::get<0>(*chosen), std::get<1>(*chosen), std::get<2>(*chosen));
+    runFileViewer(window, path, inspect::inspectPath(path, options), m_main.logic());
 }
 
-void FileViewer::openCell(const QString& table, int row, int col)
+bool runFileViewer(inspect::ui::InspectWindow& window, const QString& path, inspect::Inspection inspection,
+                   app::MainWindowLogic& logic)
 {
-    const store::TableDef* def = store::catalogue::byTableName(table);
-    if (!def)
-        return;
-    m_main.logic().openItem(def->itemCode);
-    // The table window offers no way yet to make a cell the active one: the cell is
-    // brought into sight.
-    if (auto* window = m_main.findChild<tables::ui::TableWindow*>(); window && window->isVisible())
-        window->sheetView()->scrollToCell(row, col);
+    std::optional<checks::CellRef> chosen;
+    QString table;
+    window.setOpenCell([&window, &chosen, &table](const QString& stem, int row, int col) {
+        table = stem;
+        chosen = checks::CellRef{row, col};
+        window.accept();
+    });
+    window.showInspection(path, std::move(inspection));
+    window.exec();
+    window.setOpenCell({});
+    // The table opens once the viewer is closed: it asks about the item shown first.
+    return chosen && logic.openLocation(checks::Location::inTable(table, {*chosen}));
 }
 
 } // namespace program
