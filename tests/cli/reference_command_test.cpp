@@ -53,7 +53,8 @@ TEST(ReferenceCommand, FindsAnInstitutionByCadastralCodeIgnoringCase)
 
     const CliResult usage = run(folder.path(QString()), {s("reference"), s("find")});
     EXPECT_EQ(usage.code, cli::EXIT_ERROR);
-    EXPECT_EQ(usage.err, s("Uso: reference find CODICE_CATASTALE | reference import FILE.csv\n"));
+    EXPECT_EQ(usage.err, s("Uso: reference find CODICE_CATASTALE | reference import FILE.csv | reference import-amounts "
+                           "FILE.csv\n"));
 }
 
 TEST(ReferenceCommand, ImportReplacesTheFolderTableOnlyFromAValidFile)
@@ -86,5 +87,5 @@ TEST(ReferenceCommand, ImportReplacesTheFolderTableOnlyFromAValidFile)
     EXPECT_EQ(good.out, s("ISTITUZ.DAT: 1 istituzioni importate.\n"));
     EXPECT_EQ(run(folder.path(QString()), {s("reference"), s("find"), s("H501")}).out, s("H501;99999;ROMA\n"));
     EXPECT_EQ(run(folder.path(QString()), {s("reference"), s("find"), s("A001")}).code, cli::EXIT_FINDINGS);
-    EXPECT_TRUE(QFile::exists(folder.path(s("ListaIstituzioni.xls"))));
+    EXPECT_TRUE(QFile::exists(folder.path(s("ListaIstituzioni.xlsx"))));
 }
