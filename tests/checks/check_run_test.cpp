@@ -445,7 +445,8 @@ TEST(CheckRunner, EmptyReferenceAmountsGiveANoteBesideTheFindingsNeverAmongThem)
         EXPECT_EQ(shown, c.finding ? QStringList{QStringLiteral("Incongruenza 9 - Tabella 15.1")} : QStringList{});
         EXPECT_EQ(runner.findings().size(), c.finding ? 1u : 0u);
         EXPECT_FALSE(runner.BlockingErrors());
-        if (!c.finding)
+        if (!c.finding) {
             EXPECT_EQ(d.prompter.texts().last(), c.message);
+        }
     }
 }

@@ -316,6 +316,7 @@ TEST_F(Survey, SkippedSalaryCheckIsANoteNeverAFinding)
 
     const Result preflight = cli({QStringLiteral("preflight")});
     EXPECT_EQ(preflight.code, cli::EXIT_DONE) << preflight.err.toStdString();
-    EXPECT_EQ(lines(preflight.out), QStringList{QStringLiteral("avviso | Tab15_2 | Incongruenza 9 - Tabella 15.2")});
+    EXPECT_EQ(lines(preflight.out),
+              QStringList{QStringLiteral("avviso | Tab15_2 riga 47 colonna 3 | Incongruenza 9 - Tabella 15.2")});
     EXPECT_EQ(preflight.err.count(checks::salaryCheckSkippedNote()), 1);
 }

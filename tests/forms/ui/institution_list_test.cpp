@@ -80,7 +80,7 @@ TEST(InstitutionList, FilterMatchesAnyColumnWithoutRegardToCase)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         list.filter()->clear();
-        QTest::keyClicks(list.filter(), s(c.typed));
+        list.filter()->setText(s(c.typed)); // as typed (QTest types ASCII only)
         EXPECT_EQ(shownNames(list), c.names);
     }
     list.filter()->clear();
