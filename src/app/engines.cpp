@@ -12,20 +12,24 @@ std::unique_ptr<checks::CheckRunner> makeCheckRunner(const store::SurveyState& s
                                                      const store::ReferenceDb& reference, base::Prompter& prompter,
                                                      checks::FindingsView view)
 {
-    return std::make_unique<checks::CheckRunner>(
+    auto runner = std::make_unique<checks::CheckRunner>(
         state, grid::workbookLoader(folder),
         [&reference](const QString& code, const QString& item) { return reference.referenceAmount(code, item); },
         prompter, std::move(view));
+    runner->setAmountsLoaded([&reference] { return reference.hasAmounts(); });
+    return runner;
 }
 
 std::unique_ptr<checks::CheckRunner> makeCheckRunner(const store::SurveyState& state, grid::WorkbookCache& cache,
                                                      const store::ReferenceDb& reference, base::Prompter& prompter,
                                                      checks::FindingsView view)
 {
-    return std::make_unique<checks::CheckRunner>(
+    auto runner = std::make_unique<checks::CheckRunner>(
         state, cache.loader(),
         [&reference](const QString& code, const QString& item) { return reference.referenceAmount(code, item); },
         prompter, std::move(view));
+    runner->setAmountsLoaded([&reference] { return reference.hasAmounts(); });
+    return runner;
 }
 
 TransmissionEngine::TransmissionEngine(store::SurveyState& state, const base::ProgramFolder& folder,

@@ -83,6 +83,7 @@ PreflightResult runPreflight(const store::SurveyState& state, const base::Progra
         [&reference](const QString& c, const QString& item) { return reference.referenceAmount(c, item); });
     checks::staffReconciliations(data, result.findings);
     checks::consistencyChecks(data, result.findings);
+    result.notes = checks::runNotes(reference.hasAmounts());
     const bool reportBlocking = std::any_of(result.findings.begin(), result.findings.end(),
                                             [](const checks::Finding& f) { return f.blocking && f.report; });
 

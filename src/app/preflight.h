@@ -5,6 +5,7 @@
 
 #include "base/program_folder.h"
 #include "checks/finding.h"
+#include "checks/run_notes.h"
 #include "store/installation_settings.h"
 #include "store/reference_db.h"
 #include "store/survey_state.h"
@@ -20,6 +21,8 @@ struct PreflightResult
     /// What would stop the build, in the order the build meets it: the workbooks that
     /// cannot be read, then the build's own gates and record writers.
     checks::Findings obstacles;
+    /// Remarks of the check run that are not findings (a check it could not carry out).
+    checks::RunNotes notes;
 
     /// A build would get through: no blocking finding (the build goes on past one only
     /// when the user insists) and no obstacle.

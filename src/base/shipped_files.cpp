@@ -13,7 +13,7 @@ QStringList shippedFilePatterns()
     return {QStringLiteral("*.vts"),          QStringLiteral("ISTITUZ.DAT"),
             QStringLiteral("Iu.dat"),         QStringLiteral("*.frf"),
             QStringLiteral("*.hlp"),          QStringLiteral("Circolare_*.pdf"),
-            QStringLiteral("ListaIstituzioni.xls")};
+            QStringLiteral("ListaIstituzioni.xlsx")};
 }
 
 QStringList layOutProgramFolder(const ProgramFolder& folder)

@@ -32,11 +32,14 @@ bool CheckRunner::RunChecks()
     m_running = true;
     m_failed = false;
     m_findings.clear();
+    m_notes.clear();
     m_blocking = false;
     m_reportBlocking = false;
     try {
         base::BusyCursor busy(m_prompter);
         m_findings = collect();
+        if (m_amountsLoaded)
+            m_notes = runNotes(m_amountsLoaded());
     } catch (const base::Error& e) {
         m_running = false;
         m_failed = true;
@@ -49,7 +52,10 @@ bool CheckRunner::RunChecks()
     }
     m_running = false;
     if (m_findings.empty()) {
-        m_prompter.message(QStringLiteral("Nessuna incongruenza trovata"));
+        QString text = QStringLiteral("Nessuna incongruenza trovata");
+        for (const QString& note : m_notes)
+            text += QStringLiteral("\n\n") + note;
+        m_prompter.message(text);
         return false;
     }
     if (m_blocking)

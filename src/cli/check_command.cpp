@@ -15,6 +15,12 @@ FolderRun checkFolder(const base::ProgramFolder& folder, CliPrompter& prompter, 
     FolderRun run;
     run.findings = static_cast<int>(runner->findings().size());
     run.findingList = runner->findings();
+    run.notes = runner->notes();
+    // Without findings the run's closing message has told the notes already.
+    if (run.findings > 0) {
+        for (const QString& note : run.notes)
+            prompter.message(note);
+    }
     run.blocking = runner->BlockingErrors();
     if (runner->lastRunFailed())
         run.exitCode = EXIT_ERROR;

@@ -35,7 +35,8 @@ const std::vector<Command>& commands()
         {"restore", "restore", runRestore},
         {"export", "export --code CODICE | --code-from-settings [--conto] [--relazione] [--force]", runExport},
         {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
-        {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
+        {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv | reference import-amounts FILE.csv",
+         runReference},
         {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]", runCells},
         {"batch",
          "batch check|preflight|export|backup CARTELLA... [--jobs N] [--report FILE.csv|FILE.json] [--code-from-settings] "
@@ -57,7 +58,7 @@ bool writesToFolder(const QString& command, const QStringList& args)
     if (command == u"settings")
         return args.value(0) == u"set";
     if (command == u"reference")
-        return args.value(0) == u"import";
+        return args.value(0) == u"import" || args.value(0) == u"import-amounts";
     if (command == u"cells")
         return args.value(1) == u"set";
     if (command == u"history")

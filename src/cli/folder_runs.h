@@ -22,6 +22,7 @@ struct FolderRun
     bool blocking = false;
     QStringList written; // the files written, in the order the command prints them
     QString reason;      // why the command stopped short of its work, when it did
+    QStringList notes;   // remarks of the check run that are not findings (told on the error stream)
 };
 
 /// Readies a folder for a command as every command does before it runs: a command that

@@ -62,6 +62,8 @@ int runPreflight(CommandContext& ctx)
     Session session(ctx.folder, prompter);
     const app::PreflightResult result = app::runPreflight(session.state(), ctx.folder, session.installation(),
                                                           session.reference(), account, report, code);
+    for (const QString& note : result.notes)
+        ctx.err << note << '\n';
     if (format == OutputFormat::Json) {
         ctx.out << QString::fromStdString(findingListsJson({{"findings", &result.findings}, {"obstacles", &result.obstacles}},
                                                            {{"wouldBuild", result.wouldBuild()}}))
@@ -82,7 +84,10 @@ FolderRun preflightFolder(const base::ProgramFolder& folder, CliPrompter& prompt
     const app::PreflightResult result =
         app::runPreflight(session.state(), folder, session.installation(), session.reference(), true, true);
     view(plainLines(result.findings, false) + plainLines(result.obstacles, true));
+    for (const QString& note : result.notes)
+        prompter.message(note);
     FolderRun run;
+    run.notes = result.notes;
     run.findingList = result.all();
     run.findings = static_cast<int>(run.findingList.size());
     run.blocking = !result.wouldBuild();

@@ -1,5 +1,6 @@
 #include "base/error.h"
 #include "cli/cli_app.h"
+#include "store/amounts_import.h"
 #include "store/institutions_import.h"
 #include "store/reference_db.h"
 #include "store/reference_schema.h"
@@ -8,7 +9,8 @@ namespace cli {
 
 namespace {
 
-const char* const USAGE = "Uso: reference find CODICE_CATASTALE | reference import FILE.csv";
+const char* const USAGE =
+    "Uso: reference find CODICE_CATASTALE | reference import FILE.csv | reference import-amounts FILE.csv";
 
 int find(CommandContext& ctx, const QString& code)
 {
@@ -31,6 +33,13 @@ int import(CommandContext& ctx, const QString& file)
     return EXIT_DONE;
 }
 
+int importAmounts(CommandContext& ctx, const QString& file)
+{
+    const int count = store::importAmounts(ctx.folder, file);
+    ctx.out << store::reference::amountsFile() << ": " << count << " importi di riferimento caricati.\n";
+    return EXIT_DONE;
+}
+
 } // namespace
 
 int runReference(CommandContext& ctx)
@@ -40,6 +49,8 @@ int runReference(CommandContext& ctx)
         return find(ctx, a[1]);
     if (a.size() == 2 && a[0] == u"import")
         return import(ctx, a[1]);
+    if (a.size() == 2 && a[0] == u"import-amounts")
+        return importAmounts(ctx, a[1]);
     throw base::Error(QString::fromLatin1(USAGE));
 }
 

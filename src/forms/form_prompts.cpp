@@ -43,7 +43,7 @@ base::Prompter::Answer askAttention(base::Prompter& prompter, const QString& tex
 QString prepareCodeList(base::Prompter& prompter, const base::ProgramFolder& folder)
 {
     prompter.message(QStringLiteral("NB: Nel file che si sta aprendo i codici \rda considerare sono quelli col fondo giallo"));
-    return folder.path(QStringLiteral("ListaIstituzioni.xls"));
+    return folder.path(QStringLiteral("ListaIstituzioni.xlsx"));
 }
 
 void openCodeList(base::Prompter& prompter, const base::ProgramFolder& folder, base::DesktopOpener& opener)

@@ -30,7 +30,7 @@ base::Prompter::Answer askAttention(base::Prompter& prompter, const QString& tex
                                     QList<base::Prompter::Answer> buttons);
 
 /// "Visualizza Lista Codici": tells which codes count, then gives the path of the code
-/// list "ListaIstituzioni.xls" of the program folder, for the desktop to open.
+/// list "ListaIstituzioni.xlsx" of the program folder, for the desktop to open.
 QString prepareCodeList(base::Prompter& prompter, const base::ProgramFolder& folder);
 /// prepareCodeList(), then opens the list with the desktop's default program; says so
 /// when no program opens it.

@@ -226,6 +226,24 @@ void GeneralFormLogic::belfioreLeft()
     setText(IGOP, QString());
 }
 
+void GeneralFormLogic::useCadastralCode(const QString& code)
+{
+    const TextField* field = textField(BELFIORE);
+    const QString typed = field && field->maxLength > 0 ? code.left(field->maxLength) : code;
+    setText(BELFIORE, typed.toUpper());
+    belfioreLeft();
+}
+
+std::optional<QList<store::InstitutionRecord>> GeneralFormLogic::codeList()
+{
+    try {
+        return m_institutions.institutions();
+    } catch (const base::Error& e) {
+        m_prompter.message(e.userText(), base::Prompter::Icon::Error);
+        return std::nullopt;
+    }
+}
+
 void GeneralFormLogic::storeValues()
 {
     const int populationClass = m_values.choice(TIPOENTE);

@@ -79,6 +79,12 @@ public:
     /// field takes the code found in the institutions, or is emptied after a message.
     void belfioreLeft();
 
+    /// "Usa questo codice" of the code list: the Belfiore field takes the code as if typed
+    /// (cut to the field's length), then the focus leaves it (belfioreLeft()).
+    void useCadastralCode(const QString& code);
+    /// The institutions for the code list; nothing after a message when they cannot be read.
+    std::optional<QList<store::InstitutionRecord>> codeList();
+
     bool isModified() const { return m_modified; }
     /// How many times the values were written (by save, or by the close and print flows).
     int saveCount() const { return m_saves; }
@@ -97,7 +103,8 @@ public:
 
     HelpTopic help() const;
     QString prepareCodeList();
-    /// "Visualizza Lista Codici": prepareCodeList(), then the list opens with `opener`.
+    /// The code list's spreadsheet file: prepareCodeList(), then the file opens with
+    /// `opener`.
     void openCodeList(base::DesktopOpener& opener);
 
 private:

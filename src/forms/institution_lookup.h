@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include <QList>
 #include <QString>
+
+#include "store/reference_records.h"
 
 namespace forms {
 
@@ -17,6 +20,8 @@ public:
     /// equals `belfiore` without regard to letter case; nothing when there is none. May
     /// throw base::Error when the reference database cannot be read.
     virtual std::optional<QString> codeForCadastral(const QString& belfiore) = 0;
+    /// Every institution, for the code list. May throw base::Error like the look-up.
+    virtual QList<store::InstitutionRecord> institutions() { return {}; }
 };
 
 } // namespace forms

@@ -7,11 +7,10 @@
 
 namespace store {
 
-/// Writes the code list spreadsheet "ListaIstituzioni.xls" that "Visualizza Lista
-/// Codici" opens: one sheet with the cadastral code, the survey code and the name of
-/// every institution, in the order of the names, the survey codes (the codes to
-/// consider) on a yellow background. The content is an Office Open XML workbook (what
-/// spreadsheet programs write as .xlsx) under the .xls name the program opens.
+/// Writes the code list spreadsheet "ListaIstituzioni.xlsx" kept beside the institutions
+/// table: one sheet with the cadastral code, the survey code and the name of every
+/// institution, in the order of the names, the survey codes (the codes to consider) on a
+/// yellow background. An Office Open XML workbook, under the name that says so.
 ///
 /// The new file replaces `target` only once it is complete. Throws base::Error.
 class InstitutionListWriter

@@ -21,6 +21,8 @@ set(CA_STORE_REFERENCE_SOURCES
     reference_table_writer.h reference_table_writer.cpp
     institution_list_writer.h institution_list_writer.cpp
     institutions_import.h institutions_import.cpp
+    amounts_import.h amounts_import.cpp
+    institution_kind.h institution_kind.cpp
     entity_code.h entity_code.cpp
 )
 set(CA_STORE_REFERENCE_LIBS PkgConfig::CA_SQLITE3 PkgConfig::CA_XLSXWRITER)

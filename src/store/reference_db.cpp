@@ -196,4 +196,30 @@ std::optional<double> ReferenceDb::referenceAmount(const QString& categoryCode, 
     return row->number(reference::amount());
 }
 
+bool ReferenceDb::hasAmounts() const
+{
+    SqliteStatement query(connection(Table::Amounts),
+                          QStringLiteral("SELECT 1 FROM ") + quoted(reference::amountsTable()) + QStringLiteral(" LIMIT 1"));
+    return query.step();
+}
+
+QList<InstitutionRecord> ReferenceDb::institutions() const
+{
+    SqliteStatement query(connection(Table::Institutions),
+                          QStringLiteral("SELECT ") + quoted(reference::codCatast()) + QLatin1Char(',') +
+                              quoted(reference::codice()) + QLatin1Char(',') + quoted(reference::denominazione()) +
+                              QStringLiteral(" FROM ") + quoted(reference::institutionsTable()) +
+                              QStringLiteral(" ORDER BY rowid"));
+    QList<InstitutionRecord> rows;
+    const QStringList fields = reference::institutionFields();
+    while (query.step()) {
+        // Each field read as the look-ups read it.
+        const ReferenceRow row(reference::institutionsTable(), fields,
+                               {query.value(0), query.value(1), query.value(2)});
+        rows.append({row.text(reference::codCatast()).toUpper(), row.text(reference::codice()),
+                     row.text(reference::denominazione())});
+    }
+    return rows;
+}
+
 } // namespace store

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "base/program_folder.h"
+#include "store/reference_records.h"
 #include "store/reference_row.h"
 #include "store/sqlite_connection.h"
 
@@ -62,6 +63,12 @@ public:
     std::optional<QString> institutionName(const QString& cadastralCode) const;
     /// `IMPORTO` of the row with exactly this `CODICE` and `VOCE`; nothing without a row.
     std::optional<double> referenceAmount(const QString& categoryCode, const QString& itemCode) const;
+
+    /// Whether the reference amounts table holds any row: while it holds none, the salary
+    /// check has nothing to compare with.
+    bool hasAmounts() const;
+    /// Every institution, in the order of the file (the code list shown to the user).
+    QList<InstitutionRecord> institutions() const;
 
     /// The file a table is read from: the program folder's, or else the installation
     /// folder's when only that one exists.

@@ -11,8 +11,9 @@ namespace store::reference {
 
 inline QString institutionsFile() { return QStringLiteral("ISTITUZ.DAT"); }
 inline QString amountsFile() { return QStringLiteral("Iu.dat"); }
-/// The code list spreadsheet opened by "Visualizza Lista Codici".
-inline QString institutionListFile() { return QStringLiteral("ListaIstituzioni.xls"); }
+/// The code list spreadsheet kept beside the institutions table for those who want it in
+/// a spreadsheet program (an Office Open XML workbook).
+inline QString institutionListFile() { return QStringLiteral("ListaIstituzioni.xlsx"); }
 
 inline QString institutionsTable() { return QStringLiteral("ISTITUZ"); }
 inline QString amountsTable() { return QStringLiteral("IU"); }

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "checks/check_runner.h"
+#include "checks/run_notes.h"
 #include "grid/vts_reader.h"
 #include "grid/workbook.h"
 #include "grid/workbook_cell_source.h"
@@ -408,4 +409,44 @@ TEST(CheckRunner, DamagedWorkbookStopsTheRunAsAMissingOneDoes)
     whole.WriteWorkbook(tab9, grid::FILE_TYPE_VTS);
     runner.RunChecks();
     EXPECT_FALSE(runner.lastRunFailed());
+}
+
+TEST(CheckRunner, EmptyReferenceAmountsGiveANoteBesideTheFindingsNeverAmongThem)
+{
+    Dataset d;
+    d.tab("Tab15_1").set(46, 3, 1.0);
+    bool loaded = false;
+    QStringList shown;
+    CheckRunner runner(d.state, d.sheets.loader(), d.reference, d.prompter, [&](const QStringList& l) { shown = l; });
+    EXPECT_TRUE(runner.RunChecks());
+    EXPECT_TRUE(runner.notes().isEmpty()); // not told about the amounts: nothing to say
+
+    runner.setAmountsLoaded([&loaded] { return loaded; });
+    const struct
+    {
+        bool loaded;
+        bool finding;
+        QStringList notes;
+        QString message; // the last message shown, when the run found nothing
+    } cases[] = {
+        {false, true, {salaryCheckSkippedNote()}, {}},
+        {true, true, {}, {}},
+        {false, false, {salaryCheckSkippedNote()},
+         QStringLiteral("Nessuna incongruenza trovata\n\n") + salaryCheckSkippedNote()},
+        {true, false, {}, QStringLiteral("Nessuna incongruenza trovata")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loaded " << c.loaded << ", finding " << c.finding);
+        loaded = c.loaded;
+        d.tab("Tab15_1").set(46, 3, c.finding ? 1.0 : 0.0);
+        shown.clear();
+        EXPECT_EQ(runner.RunChecks(), c.finding);
+        EXPECT_EQ(runner.notes(), c.notes);
+        EXPECT_EQ(shown, c.finding ? QStringList{QStringLiteral("Incongruenza 9 - Tabella 15.1")} : QStringList{});
+        EXPECT_EQ(runner.findings().size(), c.finding ? 1u : 0u);
+        EXPECT_FALSE(runner.BlockingErrors());
+        if (!c.finding) {
+            EXPECT_EQ(d.prompter.texts().last(), c.message);
+        }
+    }
 }

@@ -53,7 +53,8 @@ TEST(ReferenceCommand, FindsAnInstitutionByCadastralCodeIgnoringCase)
 
     const CliResult usage = run(folder.path(QString()), {s("reference"), s("find")});
     EXPECT_EQ(usage.code, cli::EXIT_ERROR);
-    EXPECT_EQ(usage.err, s("Uso: reference find CODICE_CATASTALE | reference import FILE.csv\n"));
+    EXPECT_EQ(usage.err, s("Uso: reference find CODICE_CATASTALE | reference import FILE.csv | reference import-amounts "
+                           "FILE.csv\n"));
 }
 
 TEST(ReferenceCommand, ImportReplacesTheFolderTableOnlyFromAValidFile)
@@ -86,5 +87,29 @@ TEST(ReferenceCommand, ImportReplacesTheFolderTableOnlyFromAValidFile)
     EXPECT_EQ(good.out, s("ISTITUZ.DAT: 1 istituzioni importate.\n"));
     EXPECT_EQ(run(folder.path(QString()), {s("reference"), s("find"), s("H501")}).out, s("H501;99999;ROMA\n"));
     EXPECT_EQ(run(folder.path(QString()), {s("reference"), s("find"), s("A001")}).code, cli::EXIT_FINDINGS);
-    EXPECT_TRUE(QFile::exists(folder.path(s("ListaIstituzioni.xls"))));
+    EXPECT_TRUE(QFile::exists(folder.path(s("ListaIstituzioni.xlsx"))));
+}
+
+TEST(ReferenceCommand, ImportAmountsLoadsIuDatOnlyFromAValidFile)
+{
+    testsupport::TempProgramFolder folder;
+    folder.copyShipped(s("Iu.dat"));
+    const QByteArray shipped = folder.readFile(s("Iu.dat"));
+    folder.writeFile(s("errato.csv"), "CODICE;VOCE;IMPORTO\n0D0102;015;21166,71\n0D0103;015;-3\n0D01;015;5\n");
+    const CliResult bad =
+        run(folder.path(QString()), {s("reference"), s("import-amounts"), folder.path(s("errato.csv"))});
+    EXPECT_EQ(bad.code, cli::EXIT_ERROR);
+    EXPECT_EQ(bad.out, QString());
+    EXPECT_EQ(bad.err, s("Il file errato.csv contiene errori:\n"
+                         "riga 3: importo \"-3\" non valido (un numero non negativo con al massimo due decimali)\n"
+                         "riga 4: codice di qualifica \"0D01\" non valido (servono 6 lettere o cifre)\n"
+                         "La tabella degli importi di riferimento (Iu.dat) non è stata modificata.\n"));
+    EXPECT_EQ(folder.readFile(s("Iu.dat")), shipped);
+
+    folder.writeFile(s("importi.csv"), "CODICE;VOCE;IMPORTO\n0D0102;015;21166,71\n0D0103;015;23000\n");
+    const CliResult good =
+        run(folder.path(QString()), {s("reference"), s("import-amounts"), folder.path(s("importi.csv"))});
+    EXPECT_EQ(good.code, cli::EXIT_DONE) << good.err.toStdString();
+    EXPECT_EQ(good.out, s("Iu.dat: 2 importi di riferimento caricati.\n"));
+    EXPECT_NE(folder.readFile(s("Iu.dat")), shipped);
 }

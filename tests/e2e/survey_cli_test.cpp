@@ -3,9 +3,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 
 #include "base/italian.h"
 #include "base/zip_archive.h"
+#include "checks/run_notes.h"
 #include "cli/cli_app.h"
 #include "grid/workbook.h"
 #include "support/survey_dataset.h"
@@ -63,7 +67,8 @@ TEST_F(Survey, ConsistentDatasetHasNoFindings)
     const Result r = cli({QStringLiteral("check")});
     EXPECT_EQ(r.code, cli::EXIT_DONE) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_EQ(r.err.trimmed(), QStringLiteral("Nessuna incongruenza trovata"));
+    // The shipped Iu.dat holds no amount: the run says that the salary check was skipped.
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("Nessuna incongruenza trovata\n\n") + checks::salaryCheckSkippedNote());
 }
 
 TEST_F(Survey, FindingsComeInTheirOrderAndTheRunIsRepeatable)
@@ -233,4 +238,85 @@ TEST_F(Survey, PreflightListsADamagedWorkbookAndGoesOn)
         return l.startsWith(QStringLiteral("ostacolo | Tab9 |"));
     });
     EXPECT_GE(damagedLines, 1);
+}
+
+TEST_F(Survey, ReferenceAmountsMakeTheSalaryCheckFireOnlyOutsideTwoPercent)
+{
+    // One reference amount per category, the category's average yearly salary in Table 12
+    // divided by a factor: beyond 2% either way the check must name the category.
+    struct Factor
+    {
+        double ratio; // reference amount / average salary
+        bool fires;
+    };
+    const Factor factors[] = {{1.03, true}, {1.015, false}, {1.0, false}, {0.985, false}, {0.97, true},
+                              {1.019, false}, {0.981, false}, {1.5, true}, {0.5, true}};
+    grid::Workbook tab12;
+    tab12.ReadWorkbook(tmp.path(QStringLiteral("Tab12.vts")));
+    grid::Workbook tab1;
+    tab1.ReadWorkbook(tmp.path(QStringLiteral("Tab1.vts")));
+    QByteArray csv = "CODICE;VOCE;IMPORTO\n";
+    QStringList expected;
+    QSet<QString> codes;
+    int tried = 0;
+    for (int k = 1; k <= 44; ++k) {
+        const QString code = tab12.CellText(k + 10, 2).trimmed();
+        const double months = tab12.CellNumber(k + 10, 3);
+        if (code.isEmpty() || code == u"0D0099" || code == u"0D0100" || months <= 0 || codes.contains(code))
+            continue;
+        const double average = tab12.CellNumber(k + 10, 4) / months * 12;
+        if (average <= 0)
+            continue;
+        codes.insert(code);
+        const Factor f = factors[tried++ % std::size(factors)];
+        // Italian form with a decimal comma, as an office writes it.
+        csv += (code + QStringLiteral(";015;") + QString::number(average * f.ratio, 'f', 2).replace(u'.', u',') +
+                QLatin1Char('\n'))
+                   .toUtf8();
+        if (f.fires)
+            expected << QStringLiteral("Tabella 12 - Incongruenza 2 <elemento ") + tab1.CellText(k + 10, 1).trimmed() +
+                            QStringLiteral(" (Cod. ") + code + QStringLiteral(")> ");
+    }
+    ASSERT_GE(tried, static_cast<int>(std::size(factors))) << "the dataset pays too few categories";
+
+    const Result before = cli({QStringLiteral("check"), QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(before.code, cli::EXIT_DONE);
+    EXPECT_TRUE(before.err.contains(checks::salaryCheckSkippedNote()));
+    EXPECT_FALSE(before.out.contains(QStringLiteral("Nota")));
+
+    tmp.writeFile(QStringLiteral("importi.csv"), csv);
+    const Result loaded =
+        cli({QStringLiteral("reference"), QStringLiteral("import-amounts"), tmp.path(QStringLiteral("importi.csv"))});
+    ASSERT_EQ(loaded.code, cli::EXIT_DONE) << loaded.err.toStdString();
+    EXPECT_EQ(loaded.out, QStringLiteral("Iu.dat: %1 importi di riferimento caricati.\n").arg(tried));
+
+    const Result after = cli({QStringLiteral("check")});
+    EXPECT_EQ(after.code, cli::EXIT_FINDINGS) << after.err.toStdString();
+    EXPECT_EQ(lines(after.out), expected);
+    EXPECT_FALSE(after.err.contains(checks::salaryCheckSkippedNote()));
+    const Result preflight = cli({QStringLiteral("preflight")});
+    EXPECT_FALSE(preflight.err.contains(checks::salaryCheckSkippedNote()));
+}
+
+TEST_F(Survey, SkippedSalaryCheckIsANoteNeverAFinding)
+{
+    // A finding of its own, with the shipped empty Iu.dat: the note goes to the error
+    // stream beside it; the findings, their JSON and the exit status stay as they are.
+    setCells("Tab15_2", {{11, 7, 149000}});
+    const Result plain = cli({QStringLiteral("check")});
+    EXPECT_EQ(plain.code, cli::EXIT_FINDINGS);
+    EXPECT_EQ(lines(plain.out), QStringList{QStringLiteral("Incongruenza 9 - Tabella 15.2")});
+    EXPECT_EQ(plain.err.count(checks::salaryCheckSkippedNote()), 1) << plain.err.toStdString();
+
+    const Result json = cli({QStringLiteral("check"), QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(json.code, cli::EXIT_FINDINGS);
+    EXPECT_FALSE(json.out.contains(QStringLiteral("Nota")));
+    EXPECT_FALSE(QJsonDocument::fromJson(json.out.toUtf8()).isNull()) << json.out.toStdString();
+    EXPECT_EQ(json.err.count(checks::salaryCheckSkippedNote()), 1);
+
+    const Result preflight = cli({QStringLiteral("preflight")});
+    EXPECT_EQ(preflight.code, cli::EXIT_DONE) << preflight.err.toStdString();
+    EXPECT_EQ(lines(preflight.out),
+              QStringList{QStringLiteral("avviso | Tab15_2 riga 47 colonna 3 | Incongruenza 9 - Tabella 15.2")});
+    EXPECT_EQ(preflight.err.count(checks::salaryCheckSkippedNote()), 1);
 }

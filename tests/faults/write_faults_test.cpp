@@ -333,9 +333,19 @@ const std::vector<WriterCase>& writerCases()
                                 env.input("istituzioni.csv", "COD_CATAST;Codice;Denominazione\n"
                                                              "H501;99999;ROMA\nF205;1234;MILANO\n")});
                        },
-                       {{s("ISTITUZ.DAT")}, {s("ListaIstituzioni.xls"), true}},
+                       {{s("ISTITUZ.DAT")}, {s("ListaIstituzioni.xlsx"), true}},
                        {},
-                       {s("ISTITUZ.DAT: ") + DISK_FULL, s("ListaIstituzioni.xls: ") + DISK_FULL}});
+                       {s("ISTITUZ.DAT: ") + DISK_FULL, s("ListaIstituzioni.xlsx: ") + DISK_FULL}});
+        all.push_back({"ReferenceAmountsImport",
+                       {},
+                       [](const Env& env) {
+                           return env.cli({s("reference"), s("import-amounts"),
+                                           env.input("importi.csv", "CODICE;VOCE;IMPORTO\n"
+                                                                    "0D0102;015;21166,71\n052486;015;17244.71\n")});
+                       },
+                       {{s("Iu.dat")}},
+                       {},
+                       {s("Iu.dat: ") + DISK_FULL}});
         // The confirmed code must change Ente.ini; the files of an earlier build of the day
         // must survive a failed one.
         const auto builtBefore = [](const Env& env) {

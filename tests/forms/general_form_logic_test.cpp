@@ -329,7 +329,7 @@ TEST_F(GeneralForm, HelpAndCodeList)
     const forms::HelpTopic topic = logic.help();
     EXPECT_EQ(topic.file, folder.path(QStringLiteral("NORMATIVA.hlp")));
     EXPECT_EQ(topic.context, 2);
-    EXPECT_EQ(logic.prepareCodeList(), folder.path(QStringLiteral("ListaIstituzioni.xls")));
+    EXPECT_EQ(logic.prepareCodeList(), folder.path(QStringLiteral("ListaIstituzioni.xlsx")));
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
                               "NB: Nel file che si sta aprendo i codici \rda considerare sono quelli col fondo giallo")});
 }
@@ -345,10 +345,10 @@ TEST_F(GeneralForm, ACodeListThatNoProgramOpensIsToldNotTakenForOpened)
 
         logic.openCodeList(opener);
 
-        EXPECT_EQ(opener.paths, QStringList{folder.path(QStringLiteral("ListaIstituzioni.xls"))});
+        EXPECT_EQ(opener.paths, QStringList{folder.path(QStringLiteral("ListaIstituzioni.xlsx"))});
         QStringList expected{notice};
         if (!opens)
-            expected << QStringLiteral("Impossibile aprire il file ListaIstituzioni.xls con il programma predefinito "
+            expected << QStringLiteral("Impossibile aprire il file ListaIstituzioni.xlsx con il programma predefinito "
                                        "del sistema.");
         EXPECT_EQ(messages(), expected);
         EXPECT_EQ(prompter.busyDepth(), 0);

@@ -114,7 +114,7 @@ QMap<int, QMap<QChar, Cell>> readSheet(const QString& path)
 TEST(InstitutionListWriter, ListsEveryInstitutionByNameWithTheSurveyCodesOnYellow)
 {
     testsupport::TempProgramFolder folder;
-    const QString path = folder.path(s("ListaIstituzioni.xls"));
+    const QString path = folder.path(s("ListaIstituzioni.xlsx"));
     InstitutionListWriter::write({{s("H501"), s("6144"), s("ROMA CAPITALE")},
                                   {s("F402"), QString(), s("COMUNE DI MONTALCINO")},
                                   {s("UBXK"), s("15464"), s("UNIONE BASSA OVEST PARMENSE")},
@@ -156,8 +156,8 @@ TEST(InstitutionListWriter, ListsEveryInstitutionByNameWithTheSurveyCodesOnYello
 TEST(InstitutionListWriter, ReplacesTheOldListOnlyWhenTheNewOneIsWritten)
 {
     testsupport::TempProgramFolder folder;
-    folder.writeFile(s("ListaIstituzioni.xls"), "vecchia lista");
-    InstitutionListWriter::write({{s("H501"), s("6144"), s("ROMA CAPITALE")}}, folder.path(s("ListaIstituzioni.xls")));
-    EXPECT_EQ(readSheet(folder.path(s("ListaIstituzioni.xls")))[2][u'C'].text, s("ROMA CAPITALE"));
-    EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::Files), QStringList{s("ListaIstituzioni.xls")});
+    folder.writeFile(s("ListaIstituzioni.xlsx"), "vecchia lista");
+    InstitutionListWriter::write({{s("H501"), s("6144"), s("ROMA CAPITALE")}}, folder.path(s("ListaIstituzioni.xlsx")));
+    EXPECT_EQ(readSheet(folder.path(s("ListaIstituzioni.xlsx")))[2][u'C'].text, s("ROMA CAPITALE"));
+    EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::Files), QStringList{s("ListaIstituzioni.xlsx")});
 }

@@ -26,7 +26,7 @@ protected:
         ReferenceTableWriter::writeInstitutions({{s("H501"), s("6144"), s("ROMA CAPITALE")}},
                                                 folder.path(s("ISTITUZ.DAT")));
         ReferenceTableWriter::writeAmounts({}, folder.path(s("Iu.dat")));
-        folder.writeFile(s("ListaIstituzioni.xls"), "lista precedente");
+        folder.writeFile(s("ListaIstituzioni.xlsx"), "lista precedente");
         before = folder.readFile(s("ISTITUZ.DAT"));
     }
 
@@ -62,8 +62,8 @@ TEST_F(InstitutionsImport, ReplacesTheTableAndTheCodeList)
     EXPECT_EQ(db.igopCode(s("a001")), s("204"));
     EXPECT_EQ(db.igopCode(s("UBXK")), s("15464"));
     EXPECT_FALSE(db.institutionByCadastralCode(s("H501")));
-    EXPECT_TRUE(folder.readFile(s("ListaIstituzioni.xls")).startsWith("PK"));
-    EXPECT_EQ(folderFiles(), (QStringList{s("ISTITUZ.DAT"), s("Iu.dat"), s("ListaIstituzioni.xls")}));
+    EXPECT_TRUE(folder.readFile(s("ListaIstituzioni.xlsx")).startsWith("PK"));
+    EXPECT_EQ(folderFiles(), (QStringList{s("ISTITUZ.DAT"), s("Iu.dat"), s("ListaIstituzioni.xlsx")}));
 }
 
 TEST_F(InstitutionsImport, MalformedFileKeepsTheOldTableWhole)
@@ -85,8 +85,8 @@ TEST_F(InstitutionsImport, MalformedFileKeepsTheOldTableWhole)
                 s("\nLa tabella delle istituzioni (ISTITUZ.DAT) non è stata modificata.")));
         }
         EXPECT_EQ(folder.readFile(s("ISTITUZ.DAT")), before);
-        EXPECT_EQ(folder.readFile(s("ListaIstituzioni.xls")), QByteArray("lista precedente"));
-        EXPECT_EQ(folderFiles(), (QStringList{s("ISTITUZ.DAT"), s("Iu.dat"), s("ListaIstituzioni.xls")}));
+        EXPECT_EQ(folder.readFile(s("ListaIstituzioni.xlsx")), QByteArray("lista precedente"));
+        EXPECT_EQ(folderFiles(), (QStringList{s("ISTITUZ.DAT"), s("Iu.dat"), s("ListaIstituzioni.xlsx")}));
     }
     EXPECT_THROW(importInstitutions(folder.folder(), source.filePath(s("mancante.csv"))), base::Error);
     EXPECT_EQ(folder.readFile(s("ISTITUZ.DAT")), before);
@@ -105,5 +105,5 @@ TEST_F(InstitutionsImport, UnwritableFolderKeepsTheOldTableWhole)
     });
     EXPECT_TRUE(refused);
     EXPECT_EQ(folder.readFile(s("ISTITUZ.DAT")), before);
-    EXPECT_EQ(folderFiles(), (QStringList{s("ISTITUZ.DAT"), s("Iu.dat"), s("ListaIstituzioni.xls")}));
+    EXPECT_EQ(folderFiles(), (QStringList{s("ISTITUZ.DAT"), s("Iu.dat"), s("ListaIstituzioni.xlsx")}));
 }

@@ -4,6 +4,7 @@ set(CA_STORE_REFERENCE_TEST_SOURCES
     reference_db_test.cpp
     reference_csv_test.cpp
     institutions_import_test.cpp
+    amounts_import_test.cpp
     institution_list_writer_test.cpp
     entity_code_test.cpp
 )

@@ -1,6 +1,6 @@
 // Builds the shipped reference files of the program folder from their CSV sources:
 //   make_reference_files INSTITUTIONS.csv AMOUNTS.csv FOLDER
-// writes FOLDER/ISTITUZ.DAT, FOLDER/Iu.dat and FOLDER/ListaIstituzioni.xls with the same
+// writes FOLDER/ISTITUZ.DAT, FOLDER/Iu.dat and FOLDER/ListaIstituzioni.xlsx with the same
 // checks and writers the program uses for the institutions import.
 
 #include <cstdio>

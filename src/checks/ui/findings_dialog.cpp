@@ -217,6 +217,13 @@ FindingsDialog::FindingsDialog(QWidget* parent)
     layout->addLayout(filterRow);
     layout->addLayout(legend);
     layout->addWidget(m_list, 1);
+    m_notes = new QLabel(this);
+    m_notes->setObjectName(QStringLiteral("lblNote"));
+    m_notes->setWordWrap(true);
+    m_notes->setFrameShape(QFrame::StyledPanel);
+    m_notes->setMargin(4);
+    m_notes->hide();
+    layout->addWidget(m_notes);
     layout->addWidget(hint);
     layout->addLayout(buttons);
 }
@@ -234,6 +241,12 @@ void FindingsDialog::showFindings(const QStringList& lines)
     for (const QString& line : lines)
         findings.push_back({line, false, false, {}});
     showFindings(findings);
+}
+
+void FindingsDialog::setNotes(const QStringList& notes)
+{
+    m_notes->setText(notes.join(QLatin1Char('\n')));
+    m_notes->setVisible(!notes.isEmpty());
 }
 
 void FindingsDialog::setEntries(checks::ListEntries entries)

@@ -40,6 +40,9 @@ public:
     void showFindings(const checks::Findings& findings, const checks::Findings& obstacles = {});
     /// Lines without flags or locations.
     void showFindings(const QStringList& lines);
+    /// Remarks of the run that are not findings, shown under the list (none: no box).
+    void setNotes(const QStringList& notes);
+    QLabel* notes() const { return m_notes; }
     /// Fills the list without showing the window.
     void setEntries(checks::ListEntries entries);
 
@@ -73,6 +76,7 @@ private:
     QLabel* m_counts;
     QComboBox* m_filter;
     QListWidget* m_list;
+    QLabel* m_notes = nullptr;
     checks::ListEntries m_entries;
     Opener m_opener;
     FileChooser m_chooseFile;

@@ -14,6 +14,7 @@
 
 #include "forms/ui/form_line_edit.h"
 #include "forms/ui/form_palette.h"
+#include "forms/ui/institution_list_dialog.h"
 #include "forms/ui/number_box.h"
 #include "forms/ui/radio_group.h"
 
@@ -159,7 +160,7 @@ QWidget* GeneralFormWidget::buildInstitutionPage()
     grid->addWidget(textBox(key("IGOP"), page), row++, 1);
     auto* codes = new QPushButton(QStringLiteral("Visualizza Lista Codici"), page);
     codes->setObjectName(QStringLiteral("Button3"));
-    connect(codes, &QPushButton::clicked, this, [this] { m_logic.openCodeList(desktopOpener()); });
+    connect(codes, &QPushButton::clicked, this, &GeneralFormWidget::showCodeList);
     grid->addWidget(codes, row++, 1, 1, 2, Qt::AlignLeft);
 
     grid->addWidget(label(QStringLiteral("Partita IVA:"), page), row, 0);
@@ -392,6 +393,31 @@ void GeneralFormWidget::belfioreLeft()
         box->setText(igop);
     m_showing = false;
     refreshSaveButton();
+}
+
+void GeneralFormWidget::useBelfiore(const QString& code)
+{
+    m_logic.useCadastralCode(code);
+    m_showing = true;
+    for (const QString& key : {QStringLiteral("BELFIORE"), QStringLiteral("IGOP")}) {
+        FormLineEdit* box = m_texts.value(key);
+        const QString text = m_logic.values().text(key);
+        if (box->text() != text)
+            box->setText(text);
+    }
+    m_showing = false;
+    refreshSaveButton();
+}
+
+void GeneralFormWidget::showCodeList()
+{
+    const std::optional<QList<store::InstitutionRecord>> rows = m_logic.codeList();
+    if (!rows)
+        return;
+    InstitutionListDialog list(*rows, this);
+    list.setUse([this](const QString& code) { useBelfiore(code); });
+    list.setOpenFile([this] { m_logic.openCodeList(desktopOpener()); });
+    list.exec();
 }
 
 void GeneralFormWidget::notesChanged()

@@ -32,6 +32,9 @@ public:
                       QWidget* parent = nullptr);
 
     void load() override;
+    /// "Usa questo codice" of the code list: the Belfiore field takes the code and the IGOP
+    /// field follows, as when the code is typed and the field is left.
+    void useBelfiore(const QString& code);
     bool save() override;
     bool isModified() const override { return m_logic.isModified(); }
     void discard() override;
@@ -49,6 +52,7 @@ private:
 
     void showValues();
     void belfioreLeft();
+    void showCodeList();
     void notesChanged();
     void print();
     void closeForm();

@@ -18,6 +18,7 @@ ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWind
     checks::ui::FindingsDialog* findings = m_findings.get();
     m_checkRunner = app::makeCheckRunner(context.state, *m_workbooks, context.reference, context.prompter,
                                          [this, findings](const QStringList&) {
+                                             findings->setNotes(m_checkRunner->notes());
                                              findings->showFindings(m_checkRunner->findings());
                                          });
     // A finding opens its table or form through the main window's own item switch.
@@ -53,12 +54,16 @@ ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWind
                                        context.reference, true, true);
         }
         if (result.findings.empty() && result.obstacles.empty()) {
-            context.prompter.message(QStringLiteral("Nessuna incongruenza e nessun ostacolo: il file da trasmettere "
-                                                    "può essere creato."));
+            QString text = QStringLiteral("Nessuna incongruenza e nessun ostacolo: il file da trasmettere "
+                                          "può essere creato.");
+            for (const QString& note : result.notes)
+                text += QStringLiteral("\n\n") + note;
+            context.prompter.message(text);
             return;
         }
         const QString caption = findings->windowTitle();
         findings->setWindowTitle(QStringLiteral("Verifica completa: segnalazioni e ostacoli alla creazione del file"));
+        findings->setNotes(result.notes);
         findings->showFindings(result.findings, result.obstacles);
         findings->setWindowTitle(caption);
     };

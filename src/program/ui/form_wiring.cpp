@@ -20,6 +20,7 @@ public:
     {
     }
     std::optional<QString> codeForCadastral(const QString& belfiore) override { return m_db.igopCode(belfiore); }
+    QList<store::InstitutionRecord> institutions() override { return m_db.institutions(); }
 
 private:
     const store::ReferenceDb& m_db;

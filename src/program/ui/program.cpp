@@ -17,6 +17,7 @@
 #include "program/ui/context.h"
 #include "program/ui/form_wiring.h"
 #include "program/ui/inspect_wiring.h"
+#include "program/ui/reference_wiring.h"
 #include "program/ui/session_wiring.h"
 #include "program/ui/table_wiring.h"
 #include "program/ui/update_wiring.h"
@@ -121,6 +122,7 @@ void Program::build()
     m_archive = std::make_unique<ArchiveAndRecovery>(context, *m_mainWindow);
     m_checks = std::make_unique<ChecksAndTransmission>(context, *m_mainWindow, m_updateAndMail->mailer());
     m_fileViewer = std::make_unique<FileViewer>(context, *m_mainWindow, m_checks->transmitDialog());
+    wireReferenceAmounts(context, *m_mainWindow);
     m_mainWindow->updateCommands();
 }
 
