@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "grid/workbook.h"
@@ -77,8 +78,21 @@ QFont fittedWrappedFont(const QFont &font, const QString &text, const QRect &are
         return needed.width() <= area.width() && needed.height() <= area.height();
     };
     QFont fitted = font;
+    if (fits(fitted))
+        return fitted;
+    // The grid sets its fonts in pixels (scaled by the zoom), prints and tests in points.
+    if (font.pixelSize() > 0) {
+        const int smallest = std::max(6, static_cast<int>(std::lround(font.pixelSize() * 0.6)));
+        for (int next = font.pixelSize() - 1; next >= smallest; --next) {
+            fitted.setPixelSize(next);
+            if (fits(fitted))
+                return fitted;
+        }
+        fitted.setPixelSize(std::min(font.pixelSize(), smallest));
+        return fitted;
+    }
     const qreal size = font.pointSizeF();
-    if (size <= 0 || fits(fitted))
+    if (size <= 0)
         return fitted;
     const qreal smallest = std::max(5.0, size * 0.6);
     for (qreal next = size - 0.5; next >= smallest; next -= 0.5) {
@@ -86,7 +100,7 @@ QFont fittedWrappedFont(const QFont &font, const QString &text, const QRect &are
         if (fits(fitted))
             return fitted;
     }
-    fitted.setPointSizeF(smallest);
+    fitted.setPointSizeF(std::min(size, smallest));
     return fitted;
 }
 

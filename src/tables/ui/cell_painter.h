@@ -28,8 +28,8 @@ QString fittedNumber(const QString &text, const QFontMetrics &metrics, int width
 
 /// The font a wrapped text is drawn in within `area`: `font` itself when the text fits,
 /// else the same font set smaller, step by step, until every word fits the width and every
-/// line the height, but never below 60% of its size (nor below 5 points). `device` gives
-/// the resolution the text is measured at.
+/// line the height, but never below 60% of its size (nor below 5 points or 6 pixels, for a
+/// font set in pixels). `device` gives the resolution the text is measured at.
 QFont fittedWrappedFont(const QFont &font, const QString &text, const QRect &area, int flags, QPaintDevice *device);
 
 /// Paints cells of a workbook as the grid shows them and as they print: fills, the

@@ -316,6 +316,16 @@ TEST(CellPainter, AWrappedTextThatDoesNotFitIsSetSmallerUntilItShowsWhole)
         EXPECT_EQ(rect.width() <= c.area.width() && rect.height() <= c.area.height(), c.fits);
         EXPECT_EQ(fitted.family(), font.family());
     }
+    // The grid's fonts are set in pixels: a word wider than the column shrinks them too.
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(13);
+    const QString label = QStringLiteral("ALTE SPECIALIZZAZIONI");
+    const int pixelWord = QFontMetrics(pixels, &device).horizontalAdvance(word);
+    const QRect narrow(0, 0, pixelWord * 9 / 10, 4 * QFontMetrics(pixels, &device).height());
+    const QFont fitted = tables::ui::fittedWrappedFont(pixels, label, narrow, flags, &device);
+    EXPECT_LT(fitted.pixelSize(), 13);
+    EXPECT_GE(fitted.pixelSize(), 8);
+    EXPECT_LE(needed(fitted, label, narrow).width(), narrow.width());
 }
 
 TEST(SheetPrinter, ThePdfHoldsThePagesOfThePrint)
