@@ -37,7 +37,12 @@ bool WriteTab18Records(WriterContext& ctx, const WorkbookLoader& load)
         for (int col = TAB18_FIRST_COL; col <= TAB18_LAST_COL; ++col) {
             const double v = sheet->number(row, col);
             RecordBuilder r(QStringLiteral("D18"));
-            r.literal(area).number(sheet->number(row, 1), REPORT_ROW_NUMBER_DIGITS).number(col - 2, 2).number(v, TAB18_DIGITS).text(note, 500).blanks(286);
+            r.literal(area)
+                .number(sheet->number(row, 1), REPORT_ROW_NUMBER_DIGITS)
+                .number(col - 2, 2)
+                .number(v, TAB18_DIGITS)
+                .text(note, 500)
+                .blanks(286);
             if (r.length() != REPORT_RECORD_LENGTH) {
                 if (!refuse(ctx, QStringLiteral("Errore TAB18 riga: ") + QString::number(row),
                             checks::Location::inTable(QStringLiteral("TabXX18"), {{row, col}})))
