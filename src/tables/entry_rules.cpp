@@ -7,6 +7,8 @@
 #include "base/typed_date.h"
 #include "grid/number_format.h"
 #include "grid/workbook.h"
+#include "layouts/cell_limits.h"
+#include "store/catalogue.h"
 #include "store/contract_info.h"
 #include "tables/table_cells.h"
 #include "tables/table_texts.h"
@@ -20,6 +22,17 @@ using Icon = base::Prompter::Icon;
 bool hasDecimalMark(const QString &text)
 {
     return text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('.'));
+}
+
+/// The workbook stem of the table `tag` ("Tab 18" is "TabXX18"); the tag itself when the
+/// catalogue does not know it.
+QString workbookStem(const QString &tag)
+{
+    for (const store::TableDef &item : store::catalogue::items()) {
+        if (item.isTable() && item.tag == tag)
+            return item.stem();
+    }
+    return tag;
 }
 
 } // namespace
@@ -118,8 +131,17 @@ EndEditResult EntryRules::endEdit(const QString &tag, grid::Workbook &wb, QStrin
             return refuseAndEmpty(texts::onlyPositiveValues(), entry);
     }
 
-    if (!base::parseItalianNumber(entry))
+    const std::optional<double> number = base::parseItalianNumber(entry);
+    if (!number)
         return numericFailure(tag);
+    // A number the cell's transmission field cannot hold would stop the build of the
+    // transmission file much later; it is refused now, and the cell keeps what it had.
+    if (const std::optional<layouts::FieldLimit> limit =
+            layouts::transmissionCellLimits().find(workbookStem(tag), r, c);
+        limit && !limit->holds(*number)) {
+        m_prompter.message(texts::tooLargeForTransmission(limit->largestText()), Icon::Information);
+        return {true, true};
+    }
 
     if ((tag == tags::tab18() || tag == tags::tab19()) && grid::isPercentFormat(wb.NumberFormat())) {
         // The report tables take whole percentages: in a cell that scales by 100, 50 would

@@ -41,6 +41,13 @@ QString onlyPositiveValues()
     return QStringLiteral("Sono ammessi solo valori positivi");
 }
 
+QString tooLargeForTransmission(const QString &largest)
+{
+    return QStringLiteral("Il numero ha troppe cifre per il file di trasmissione: il valore più grande che questa "
+                          "cella può contenere è ") +
+           largest + QLatin1Char('.');
+}
+
 QString onlyNumbers()
 {
     return QStringLiteral("Inserire solo valori Numerici. L'indicatore di percentuale (%) non è ammesso");

@@ -18,6 +18,8 @@ QString onlyWholeValues();
 QString notAbove100();
 QString onlyPositiveValues();
 QString onlyNumbers();
+/// A number the cell's transmission field cannot hold; names the largest one it holds.
+QString tooLargeForTransmission(const QString &largest);
 QString siciWholeNumber();
 QString siciFlag();
 QString siciDate();

@@ -140,7 +140,7 @@ bool WriteCodedItemRecords(WriterContext& ctx, const WorkbookLoader& load, const
         int items = 0;
         switch (t->kind) {
         case ItemKind::ColumnCoded:
-            for (int col = 3; col <= 46; ++col) {
+            for (int col = TAB4_FIRST_ITEM_COL; col <= TAB4_LAST_ITEM_COL; ++col) {
                 const double v = sheet->number(row, col);
                 if (v > 0) {
                     r.literal(cellCode(*sheet, 10, col, true)).number(v, t->digits);
@@ -197,10 +197,10 @@ bool WriteTab14Record(WriterContext& ctx, const WorkbookLoader& load)
     const std::unique_ptr<CellSource> sheet = load(QStringLiteral("Tab14.vts"));
     RecordBuilder r(QStringLiteral("D14"));
     int items = 0;
-    for (int row = 9; row <= 34; ++row) {
-        const double v = sheet->number(row, 3);
+    for (int row = TAB14_FIRST_ROW; row <= TAB14_LAST_ROW; ++row) {
+        const double v = sheet->number(row, TAB14_VALUE_COL);
         if (v > 0) {
-            r.literal(cellCode(*sheet, row, 2)).number(v, 12);
+            r.literal(cellCode(*sheet, row, 2)).number(v, TAB14_DIGITS);
             ++items;
         }
     }
@@ -239,7 +239,7 @@ int writeTab15Table(WriterContext& ctx, const WorkbookLoader& load, const Tab15T
                 .literal(pass->kind(row))
                 .literal(cellCode(*sheet, row, pass->codeCol))
                 .literal(pass->letter)
-                .number(std::fabs(v), 12);
+                .number(std::fabs(v), TAB15_DIGITS);
             ++items;
         }
     }
@@ -286,10 +286,10 @@ bool WriteReconciliationRecords(WriterContext& ctx, const WorkbookLoader& load)
         return true;
     const std::unique_ptr<CellSource> sheet = load(QStringLiteral("TabRiconciliazione.vts"));
     int written = 0;
-    for (int row = 11; row <= 34; ++row) {
-        if (row == 33)
+    for (int row = RIC_FIRST_ROW; row <= RIC_LAST_ROW; ++row) {
+        if (row == RIC_SKIPPED_ROW)
             continue;
-        const double v = sheet->number(row, 3);
+        const double v = sheet->number(row, RIC_AMOUNT_COL);
         const QString note = sheet->text(row, 4).trimmed();
         if (!(v > 0) && note.isEmpty())
             continue;
@@ -303,7 +303,7 @@ bool WriteReconciliationRecords(WriterContext& ctx, const WorkbookLoader& load)
         else
             code = sheet->text(row, 1).trimmed().left(4);
         RecordBuilder r(QStringLiteral("D39"));
-        r.literal(code).number(v, 20).text(note, 500).blanks(3722).literal("X");
+        r.literal(code).number(v, RIC_DIGITS).text(note, 500).blanks(3722).literal("X");
         if (r.length() != ACCOUNT_RECORD_LENGTH) {
             if (!refuse(ctx, QStringLiteral("Errore TAB Conciliazione"), rowCell(QStringLiteral("TabRiconciliazione"), row, 3)))
                 return false;

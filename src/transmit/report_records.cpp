@@ -34,10 +34,15 @@ bool WriteTab18Records(WriterContext& ctx, const WorkbookLoader& load)
     for (int row = 74; row <= 77; ++row)
         note += sheet->text(row, 1).trimmed();
     for (const auto& [row, area] : areaRows(0)) {
-        for (int col = 3; col <= 17; ++col) {
+        for (int col = TAB18_FIRST_COL; col <= TAB18_LAST_COL; ++col) {
             const double v = sheet->number(row, col);
             RecordBuilder r(QStringLiteral("D18"));
-            r.literal(area).number(sheet->number(row, 1), 3).number(col - 2, 2).number(v, 3).text(note, 500).blanks(286);
+            r.literal(area)
+                .number(sheet->number(row, 1), REPORT_ROW_NUMBER_DIGITS)
+                .number(col - 2, 2)
+                .number(v, TAB18_DIGITS)
+                .text(note, 500)
+                .blanks(286);
             if (r.length() != REPORT_RECORD_LENGTH) {
                 if (!refuse(ctx, QStringLiteral("Errore TAB18 riga: ") + QString::number(row),
                             checks::Location::inTable(QStringLiteral("TabXX18"), {{row, col}})))
@@ -81,7 +86,7 @@ bool WriteTab19Records(WriterContext& ctx, const WorkbookLoader& load)
     const std::unique_ptr<CellSource> sheet = load(QStringLiteral("TabXX19.vts"));
     const auto rows = areaRows(TAB19_ROW_OFFSET);
     std::vector<std::vector<int>> shares; // per column 3 .. 15, per row read
-    for (int col = 3; col <= 15; ++col) {
+    for (int col = TAB19_FIRST_COL; col <= TAB19_LAST_COL; ++col) {
         std::vector<double> values;
         for (const auto& entry : rows)
             values.push_back(sheet->number(entry.first, col));
@@ -89,14 +94,14 @@ bool WriteTab19Records(WriterContext& ctx, const WorkbookLoader& load)
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& [row, area] = rows[i];
-        for (int col = 3; col <= 15; ++col) {
+        for (int col = TAB19_FIRST_COL; col <= TAB19_LAST_COL; ++col) {
             const double v = sheet->number(row, col);
             RecordBuilder r(QStringLiteral("D19RALN"));
             r.literal(tab19ColumnCodes().at(col - 3))
                 .literal(area)
-                .number(sheet->number(row, 1), 3)
+                .number(sheet->number(row, 1), REPORT_ROW_NUMBER_DIGITS)
                 .decimal(shares[static_cast<std::size_t>(col - 3)][i] / 100.0, 3)
-                .number(v, 9);
+                .number(v, TAB19_DIGITS);
             if (r.length() != 31) {
                 if (!refuse(ctx,
                             QStringLiteral("Errore TAB19 riga: ") + QString::number(row) + QStringLiteral("colonna") +
@@ -117,9 +122,13 @@ bool WriteTab20Records(WriterContext& ctx, const WorkbookLoader& load)
     const std::unique_ptr<CellSource> sheet = load(QStringLiteral("TabXX20.vts"));
     for (const Tab20Rows& group : tab20Rows()) {
         for (int row = group.first; row <= group.last; ++row) {
-            const double amount = sheet->number(row, 5);
+            const double amount = sheet->number(row, TAB20_AMOUNT_COL);
             RecordBuilder r(QStringLiteral("D20"));
-            r.literal(group.code1).literal(group.code2).number(sheet->number(row, 3), 3).number(amount, 13).literal(",00");
+            r.literal(group.code1)
+                .literal(group.code2)
+                .number(sheet->number(row, TAB20_ROW_NUMBER_COL), REPORT_ROW_NUMBER_DIGITS)
+                .number(amount, TAB20_DIGITS)
+                .literal(",00");
             if (r.length() != 28) {
                 if (!refuse(ctx, QStringLiteral("Errore TAB20 riga: ") + QString::number(row),
                             checks::Location::inTable(QStringLiteral("TabXX20"), {{row, 5}})))

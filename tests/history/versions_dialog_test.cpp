@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "grid/vts_writer.h"
 #include "grid/workbook.h"
@@ -10,6 +12,8 @@
 #include "history/ui/versions_dialog.h"
 #include "history/versions_browser.h"
 #include "support/temp_program_folder.h"
+#include "tables/ui/sheet_model.h"
+#include "tables/ui/sheet_view.h"
 
 namespace {
 
@@ -84,6 +88,63 @@ TEST(VersionsDialog, ListsNewestFirstShowsTheChangedCellsAndRestoresTheChosenVer
     EXPECT_EQ(restoredNumber, 1);
     EXPECT_EQ(restored, versions[0]);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(VersionsDialog, TheGridHighlightsTheChangedCellsOfTheChosenVersionUntilTheWindowCloses)
+{
+    testsupport::TempProgramFolder tmp;
+    const QString path = tmp.path(history::HistoryStore::fileName());
+    {
+        history::HistoryStore store(path);
+        store.record(QStringLiteral("Tab1.vts"), table(1, 2), QStringLiteral("Salva"), QStringLiteral("anna"),
+                     QDateTime(QDate(2017, 4, 2), QTime(9, 0)));
+        store.record(QStringLiteral("Tab1.vts"), table(1, 7), QStringLiteral("Salva"), QStringLiteral("anna"),
+                     QDateTime(QDate(2017, 4, 2), QTime(9, 1)));
+    }
+    // The grid shows the table as it is now: A1 5, B2 7.
+    grid::Workbook wb;
+    wb.SetCellNumber(1, 1, 5);
+    wb.SetCellNumber(2, 2, 7);
+    wb.SetMaxRow(10);
+    wb.SetMaxCol(5);
+    tables::ui::SheetModel model(wb);
+    tables::ui::SheetView view;
+    view.setModel(&model);
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    const history::VersionsBrowser browser(path, QStringLiteral("Tab1.vts"), grid::serializeVts(wb.data()));
+    history::ui::VersionsDialog dialog(browser, {});
+    QObject::connect(&dialog, &history::ui::VersionsDialog::changedCellsShown, &view,
+                     &tables::ui::SheetView::setHighlightedCells);
+    view.setHighlightedCells(dialog.shownCells());
+
+    // The colour the grid paints at the middle of a cell, away from its text.
+    const auto colourAt = [&](int row, int col) {
+        QApplication::processEvents();
+        const QRect rect = view.visualCellRect(row, col);
+        const QImage shot = view.viewport()->grab().toImage();
+        return shot.pixelColor(rect.left() + 2, rect.center().y());
+    };
+    const QColor plain = colourAt(3, 3);
+
+    // The newest version differs in A1 only.
+    EXPECT_EQ(dialog.shownCells(), (QSet<QPoint>{QPoint(1, 1)}));
+    EXPECT_EQ(view.highlightedCells(), (QSet<QPoint>{QPoint(1, 1)}));
+    const QColor highlight = colourAt(1, 1);
+    EXPECT_NE(highlight, plain);
+    EXPECT_EQ(colourAt(2, 2), plain);
+
+    // The older version differs in A1 and B2; choosing it moves the highlight.
+    dialog.versionsTable()->selectRow(1);
+    EXPECT_EQ(view.highlightedCells(), (QSet<QPoint>{QPoint(1, 1), QPoint(2, 2)}));
+    EXPECT_EQ(colourAt(2, 2), highlight);
+
+    dialog.reject();
+    EXPECT_TRUE(view.highlightedCells().isEmpty());
+    EXPECT_EQ(colourAt(1, 1), plain);
+    EXPECT_EQ(colourAt(2, 2), plain);
 }
 
 int main(int argc, char** argv)

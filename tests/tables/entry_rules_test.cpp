@@ -217,3 +217,41 @@ TEST_F(EntryRules, LockedCellsAndCellsOutsideTheTableRefuse)
     EXPECT_EQ(prompter.texts().size(), 3);
     EXPECT_EQ(prompter.texts().first(), texts::lockedCell());
 }
+
+TEST_F(EntryRules, NumbersTheTransmissionFieldCannotHoldAreRefusedNamingTheLargest)
+{
+    const QString eight = texts::tooLargeForTransmission(QStringLiteral("99.999.999"));
+    const QString eightDecimals = texts::tooLargeForTransmission(QStringLiteral("99.999.999,99"));
+    const QString twelve = texts::tooLargeForTransmission(QStringLiteral("999.999.999.999"));
+    const QString nine = texts::tooLargeForTransmission(QStringLiteral("999.999.999"));
+    const Case cases[] = {
+        {"Tab1 largest accepted", "Tab1", 12, 5, "4", "99.999.999", "99999999", {}, true},
+        {"Tab1 one more refused, cell kept", "Tab1", 12, 5, "4", "100000000", "4", eight, false},
+        {"Tab1 the digits of the issue", "Tab1", 12, 5, "", "123456789012345678901234567890", "", eight, false},
+        {"Tab1 rounding past the field", "Tab1", 12, 11, "", "99999999,5", "", eight, false},
+        {"Tab1 small negative as before", "Tab1", 12, 5, "", "-5", "-5", {}, true},
+        {"Tab1 negative beyond the digits", "Tab1", 12, 5, "", "-100000000", "", eight, false},
+        {"Tab1 column without a field", "Tab1", 12, 3, "", "123456789012", "123456789012", {}, true},
+        {"Tab2 decimals largest", "Tab2", 11, 3, "", "99999999,99", "99999999,99", {}, true},
+        {"Tab2 decimals one more", "Tab2", 11, 3, "", "100000000", "", eightDecimals, false},
+        {"Tab15 negative largest", "Tab15_1", 12, 3, "", "-999999999999", "-999999999999", {}, true},
+        {"Tab15 negative one more", "Tab15_1", 12, 3, "", "-1000000000000", "", twelve, false},
+        {"Tab 19 hours largest", "TabXX19", 12, 3, "", "999999999", "999999999", {}, true},
+        {"Tab 19 hours one more", "TabXX19", 12, 3, "", "1000000000", "", nine, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeTable(tmp, QString::fromLatin1(c.stem),
+                   [&](grid::Workbook &wb) { wb.SetCellEntry(c.row, c.col, QString::fromUtf8(c.before)); });
+        ASSERT_TRUE(open(QString::fromLatin1(c.stem)));
+        const std::size_t shownBefore = prompter.shown().size();
+        EXPECT_EQ(logic.typeEntry(c.row, c.col, QString::fromUtf8(c.typed)), c.accepted);
+        EXPECT_EQ(logic.sheet().CellEntry(c.row, c.col), QString::fromUtf8(c.after));
+        const QStringList shown = prompter.texts().mid(static_cast<qsizetype>(shownBefore));
+        if (c.message.isEmpty())
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+        else
+            EXPECT_EQ(shown, QStringList{c.message});
+        logic.discard();
+    }
+}

@@ -98,7 +98,8 @@ void buildContractTable(SheetBuilder &b, const TemplateSources &src, const QStri
                 b.block(line, 4, line, l.lastCol, QString(), look::note());
                 b.range(line, 4, line, l.lastCol).unlock().setNumberFormat(QStringLiteral("@"));
             }
-            b.rowHeight(r + 1, r + NOTE_LINES, 27);
+            // Each note line holds 250 characters: three lines of the note's width.
+            b.rowHeight(r + 1, r + NOTE_LINES, 40);
             previous = r + NOTE_LINES;
             continue;
         } else {

@@ -169,7 +169,8 @@ void buildTabXX19(SheetBuilder &b, const TemplateSources &src)
         b.formula(76, c, sumColumn(c, 12, 74));
     b.columnWidth(1, 1, 6);
     b.columnWidth(2, 2, 58);
-    b.columnWidth(3, 15, 10);
+    // Wide enough for the longest word of the staff headings ("DETERMINATO").
+    b.columnWidth(3, 15, 13);
 }
 
 void buildTabXX20(SheetBuilder &b, const TemplateSources &src)

@@ -101,16 +101,25 @@ void VersionsDialog::showChanges()
     const int row = m_versions->currentRow();
     m_changes->setRowCount(0);
     m_restore->setEnabled(row >= 0);
-    if (row < 0)
+    if (row < 0) {
+        showCells({});
         return;
+    }
     std::vector<Change> changes;
     try {
         changes = m_browser.changes(row);
     } catch (const base::Error& e) {
         m_summary->setText(e.userText());
         m_restore->setEnabled(false);
+        showCells({});
         return;
     }
+    QSet<QPoint> cells;
+    for (const Change& c : changes) {
+        if (c.row > 0 && c.col > 0)
+            cells.insert(QPoint(c.col, c.row));
+    }
+    showCells(cells);
     const int number = m_browser.rows()[static_cast<std::size_t>(row)].version.number;
     m_summary->setText(changes.empty()
                            ? QStringLiteral("La versione %1 è uguale all'attuale.").arg(number)
@@ -127,6 +136,18 @@ void VersionsDialog::showChanges()
         m_changes->setItem(r, 2, after);
     }
     m_changes->resizeColumnsToContents();
+}
+
+void VersionsDialog::showCells(const QSet<QPoint>& cells)
+{
+    m_shownCells = cells;
+    emit changedCellsShown(cells);
+}
+
+void VersionsDialog::done(int result)
+{
+    showCells({});
+    QDialog::done(result);
 }
 
 } // namespace history::ui

@@ -16,6 +16,7 @@
 #include "history/versions_browser.h"
 #include "program/ui/context.h"
 #include "tables/table_window_logic.h"
+#include "tables/ui/sheet_view.h"
 #include "tables/ui/table_window.h"
 
 namespace program {
@@ -97,7 +98,13 @@ void wireTableVersions(Context& context, tables::ui::TableWindow* table, app::ui
                                                    logic.table().fileName, grid::serializeVts(logic.sheet().data()));
             history::ui::VersionsDialog dialog(
                 browser, [&logic](int, const QByteArray& bytes) { return logic.loadEarlierVersion(bytes); }, &main);
+            // The grid shows the chosen version's changed cells while the window is open.
+            tables::ui::SheetView* view = table->sheetView();
+            QObject::connect(&dialog, &history::ui::VersionsDialog::changedCellsShown, view,
+                             &tables::ui::SheetView::setHighlightedCells);
+            view->setHighlightedCells(dialog.shownCells());
             dialog.exec();
+            view->setHighlightedCells({});
         } catch (const base::Error& e) {
             main.prompter().message(e.userText(), base::Prompter::Icon::Error);
         }

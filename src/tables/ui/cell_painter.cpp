@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "grid/workbook.h"
@@ -68,6 +69,39 @@ QString fittedNumber(const QString &text, const QFontMetrics &metrics, int width
         return text;
     const int hash = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
     return QString(std::max(1, width / hash), QLatin1Char('#'));
+}
+
+QFont fittedWrappedFont(const QFont &font, const QString &text, const QRect &area, int flags, QPaintDevice *device)
+{
+    const auto fits = [&](const QFont &f) {
+        const QRect needed = QFontMetrics(f, device).boundingRect(area, flags | Qt::TextWordWrap, text);
+        return needed.width() <= area.width() && needed.height() <= area.height();
+    };
+    QFont fitted = font;
+    if (fits(fitted))
+        return fitted;
+    // The grid sets its fonts in pixels (scaled by the zoom), prints and tests in points.
+    if (font.pixelSize() > 0) {
+        const int smallest = std::max(6, static_cast<int>(std::lround(font.pixelSize() * 0.6)));
+        for (int next = font.pixelSize() - 1; next >= smallest; --next) {
+            fitted.setPixelSize(next);
+            if (fits(fitted))
+                return fitted;
+        }
+        fitted.setPixelSize(std::min(font.pixelSize(), smallest));
+        return fitted;
+    }
+    const qreal size = font.pointSizeF();
+    if (size <= 0)
+        return fitted;
+    const qreal smallest = std::max(5.0, size * 0.6);
+    for (qreal next = size - 0.5; next >= smallest; next -= 0.5) {
+        fitted.setPointSizeF(next);
+        if (fits(fitted))
+            return fitted;
+    }
+    fitted.setPointSizeF(std::min(size, smallest));
+    return fitted;
 }
 
 CellPainter::CellPainter(const grid::Workbook &wb, const SheetGeometry &geometry)
@@ -237,6 +271,10 @@ void CellPainter::paintText(QPainter &painter, int row, int col, const QRect &ce
     // A text that needs more room than it has shows its beginning, never only its end.
     if (!number && !style.wrap && painter.fontMetrics().horizontalAdvance(text) > inner.width())
         flags = (flags & ~static_cast<int>(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
+    // A wrapped text that needs more room than its cell (a word wider than the column, more
+    // lines than the row holds) is set smaller, so that it shows whole inside its cell.
+    if (!number && style.wrap)
+        painter.setFont(fittedWrappedFont(painter.font(), text, inner, flags, painter.device()));
     // Numbers never run on and are never cut: one too wide for its cell shows as a row of
     // '#', so that no digit the cell holds is ever hidden behind a misleading rest.
     const QString shown = number ? fittedNumber(text, painter.fontMetrics(), inner.width()) : text;
@@ -244,6 +282,12 @@ void CellPainter::paintText(QPainter &painter, int row, int col, const QRect &ce
     painter.setClipRect(number ? cellRect : textRect, Qt::IntersectClip);
     painter.drawText(inner, flags, shown);
     painter.restore();
+}
+
+void CellPainter::setHighlighted(const QSet<QPoint> *cells, const QColor &colour)
+{
+    m_highlighted = cells;
+    m_highlightColour = colour;
 }
 
 void CellPainter::paint(QPainter &painter, int r1, int r2, int c1, int c2, QPoint origin, bool gridLines)
@@ -287,14 +331,19 @@ void CellPainter::paint(QPainter &painter, int r1, int r2, int c1, int c2, QPoin
             if (m_geometry.width(c) == 0 || insideMerged(r, c))
                 continue;
             const grid::Style &style = m_wb.CellStyle(r, c);
-            if (style.fillColor)
+            if (isHighlighted(r, c))
+                painter.fillRect(cellRect(r, c, origin), m_highlightColour);
+            else if (style.fillColor)
                 painter.fillRect(cellRect(r, c, origin), rgb(*style.fillColor));
         }
     }
     for (const grid::CellRange &m : merged) {
         const grid::Style &style = m_wb.CellStyle(m.row1, m.col1);
         const QRect rect = cellRect(m.row1, m.col1, origin);
-        painter.fillRect(rect, style.fillColor ? rgb(*style.fillColor) : QColor(Qt::white));
+        if (isHighlighted(m.row1, m.col1))
+            painter.fillRect(rect, m_highlightColour);
+        else
+            painter.fillRect(rect, style.fillColor ? rgb(*style.fillColor) : QColor(Qt::white));
     }
 
     for (int r = r1; r <= r2; ++r) {

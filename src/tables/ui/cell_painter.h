@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QPoint>
+#include <QSet>
 
 #include "tables/ui/sheet_geometry.h"
 
+class QFont;
 class QFontMetrics;
+class QPaintDevice;
 class QPainter;
 class QRect;
 class QString;
@@ -21,6 +25,12 @@ namespace tables::ui {
 /// The text a number shows in a cell `width` pixels wide: itself when it fits, else a row
 /// of '#' filling the cell.
 QString fittedNumber(const QString &text, const QFontMetrics &metrics, int width);
+
+/// The font a wrapped text is drawn in within `area`: `font` itself when the text fits,
+/// else the same font set smaller, step by step, until every word fits the width and every
+/// line the height, but never below 60% of its size (nor below 5 points or 6 pixels, for a
+/// font set in pixels). `device` gives the resolution the text is measured at.
+QFont fittedWrappedFont(const QFont &font, const QString &text, const QRect &area, int flags, QPaintDevice *device);
 
 /// Paints cells of a workbook as the grid shows them and as they print: fills, the
 /// values through their number formats, fonts, alignment, wrapping, borders, merged
@@ -38,6 +48,10 @@ public:
 
     /// The rectangle of a cell, or of the merged range it belongs to, on the painter.
     QRect cellRect(int row, int col, QPoint origin) const;
+
+    /// Cells (x the column, y the row) painted on `colour` in place of their own fill, so
+    /// that they stand out under their values; the set must outlive the painting.
+    void setHighlighted(const QSet<QPoint> *cells, const QColor &colour);
 
 private:
     const QFont &fontFor(int styleIndex, const grid::Style &style) const;
@@ -58,8 +72,11 @@ private:
     /// when the text needs more room.
     QRect textRectFor(int row, int col, const QRect &cellRect, QPoint origin) const;
     int padding() const;
+    bool isHighlighted(int row, int col) const { return m_highlighted && m_highlighted->contains(QPoint(col, row)); }
 
     const grid::Workbook &m_wb;
+    const QSet<QPoint> *m_highlighted = nullptr;
+    QColor m_highlightColour;
     const SheetGeometry &m_geometry;
     mutable QHash<int, QFont> m_fonts; // by style index, at the geometry's zoom
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QSet>
 #include <optional>
 
 #include "tables/ui/sheet_geometry.h"
@@ -70,6 +71,10 @@ public:
     /// Scrolls so that the cell is in sight; frozen rows and columns need no scrolling.
     void scrollToCell(int row, int col);
     const SheetGeometry &geometry() const { return m_geometry; }
+    /// Cells (x the column, y the row) shown on a highlight colour, such as the cells an
+    /// earlier version changes; an empty set clears the highlight.
+    void setHighlightedCells(const QSet<QPoint> &cells);
+    const QSet<QPoint> &highlightedCells() const { return m_highlighted; }
 
 signals:
     /// `typed` is the key that started the edit ("" for F2, a double click, Backspace or
@@ -150,6 +155,7 @@ private:
     SheetCell m_anchor;
     std::optional<SheetCell> m_pressCell;
     std::optional<SheetCell> m_pendingScroll;
+    QSet<QPoint> m_highlighted;
     bool m_dragged = false;
     // An edit ended by a click elsewhere was refused: that click leaves the cursor on it.
     bool m_keepCursor = false;

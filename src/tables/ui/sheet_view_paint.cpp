@@ -18,6 +18,7 @@ const QColor HEADER_LINE(0xB8, 0xBE, 0xC8);
 const QColor FROZEN_LINE(0x7A, 0x86, 0x99);
 const QColor SELECTION_FILL(0x33, 0x66, 0xCC, 0x33);
 const QColor ACTIVE_FRAME(0x1F, 0x3A, 0x68);
+const QColor HIGHLIGHT_FILL(0xFF, 0xD9, 0x66);
 
 } // namespace
 
@@ -29,6 +30,7 @@ void SheetView::paintEvent(QPaintEvent * /*event*/)
         return;
     const grid::Workbook &wb = m_model->workbook();
     CellPainter cells(wb, m_geometry);
+    cells.setHighlighted(&m_highlighted, HIGHLIGHT_FILL);
     const bool gridLines = wb.View().ShowGridLines;
     for (const Pane &pane : panes()) {
         painter.save();
@@ -60,6 +62,14 @@ void SheetView::paintEvent(QPaintEvent * /*event*/)
         painter.drawLine(x, std::max(hh, from), x, std::min(viewport()->height(), bottom));
     }
     paintHeaders(painter);
+}
+
+void SheetView::setHighlightedCells(const QSet<QPoint> &cells)
+{
+    if (cells == m_highlighted)
+        return;
+    m_highlighted = cells;
+    viewport()->update();
 }
 
 void SheetView::paintSelection(QPainter &painter, const Pane &pane) const

@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QImage>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -277,6 +278,54 @@ TEST(CellPainter, NumbersTooWideForTheirCellShowAsHashes)
             EXPECT_LE(metrics.horizontalAdvance(shown), c.width) << "never wider than the cell";
         }
     }
+}
+
+TEST(CellPainter, AWrappedTextThatDoesNotFitIsSetSmallerUntilItShowsWhole)
+{
+    QImage device(10, 10, QImage::Format_RGB32);
+    const QFont font(QStringLiteral("DejaVu Sans"), 10);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const auto needed = [&](const QFont &f, const QString &text, const QRect &area) {
+        return QFontMetrics(f, &device).boundingRect(area, flags, text);
+    };
+    const QString word = QStringLiteral("SPECIALIZZAZIONI");
+    const int wordWidth = QFontMetrics(font, &device).horizontalAdvance(word);
+    const int line = QFontMetrics(font, &device).height();
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QRect area;
+        bool shrinks;
+        bool fits; // false: too long even at the smallest size
+    };
+    const Case cases[] = {
+        {"fits as it is", QStringLiteral("ALTE SPECIALIZZAZIONI"), QRect(0, 0, wordWidth + 4, 3 * line), false, true},
+        {"a word wider than the column", QStringLiteral("ALTE SPECIALIZZAZIONI"),
+         QRect(0, 0, wordWidth * 9 / 10, 3 * line), true, true},
+        {"more lines than the row holds", QStringLiteral("UNO DUE TRE QUATTRO CINQUE SEI"),
+         QRect(0, 0, wordWidth, line + line / 2), true, true},
+        {"never below the smallest size", word.repeated(4), QRect(0, 0, wordWidth / 4, line), true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFont fitted = tables::ui::fittedWrappedFont(font, c.text, c.area, flags, &device);
+        EXPECT_EQ(fitted.pointSizeF() < font.pointSizeF(), c.shrinks);
+        EXPECT_GE(fitted.pointSizeF(), 6.0);
+        const QRect rect = needed(fitted, c.text, c.area);
+        EXPECT_EQ(rect.width() <= c.area.width() && rect.height() <= c.area.height(), c.fits);
+        EXPECT_EQ(fitted.family(), font.family());
+    }
+    // The grid's fonts are set in pixels: a word wider than the column shrinks them too.
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(13);
+    const QString label = QStringLiteral("ALTE SPECIALIZZAZIONI");
+    const int pixelWord = QFontMetrics(pixels, &device).horizontalAdvance(word);
+    const QRect narrow(0, 0, pixelWord * 9 / 10, 4 * QFontMetrics(pixels, &device).height());
+    const QFont fitted = tables::ui::fittedWrappedFont(pixels, label, narrow, flags, &device);
+    EXPECT_LT(fitted.pixelSize(), 13);
+    EXPECT_GE(fitted.pixelSize(), 8);
+    EXPECT_LE(needed(fitted, label, narrow).width(), narrow.width());
 }
 
 TEST(SheetPrinter, ThePdfHoldsThePagesOfThePrint)

@@ -1,8 +1,8 @@
-#include "transmit/record_layouts.h"
+#include "layouts/record_layouts.h"
 
 #include <algorithm>
 
-namespace transmit {
+namespace layouts {
 
 // ---- table descriptions -----------------------------------------------------------------
 
@@ -516,7 +516,7 @@ RecordLayout tab14()
     Fields f(QStringLiteral("Tab14"));
     f.constant(QStringLiteral("Tipo record"), QStringLiteral("D14"));
     Fields item;
-    item.text(QStringLiteral("Codice riga"), 4).number(QStringLiteral("Valore"), 12);
+    item.text(QStringLiteral("Codice riga"), 4).number(QStringLiteral("Valore"), TAB14_DIGITS);
     ItemGroup group{f.next(), 50, item.next() - 1, s(TAB14_FILLER), item.take(), {}};
     f.skip(group.count * group.width)
         .text(QStringLiteral("Note (righe 38-41)"), 1000, f.cell(1, 38))
@@ -536,7 +536,7 @@ RecordLayout tab15(const Tab15Table& t)
         .text(QStringLiteral("Tipo voce"), 3)
         .text(QStringLiteral("Codice riga"), 4)
         .flag(QStringLiteral("Lettera"), QStringLiteral("FU"))
-        .number(QStringLiteral("Valore"), 12);
+        .number(QStringLiteral("Valore"), TAB15_DIGITS);
     ItemGroup group{f.next(), 50, item.next() - 1, s(TAB15_FILLER), item.take(), {}};
     f.skip(group.count * group.width).blanks(3093).end();
     const bool first = QLatin1String(t.stem) == QLatin1String("Tab15_1");
@@ -549,7 +549,7 @@ RecordLayout reconciliation()
     Fields f(QStringLiteral("TabRiconciliazione"));
     f.constant(QStringLiteral("Tipo record"), QStringLiteral("D39"))
         .text(QStringLiteral("Codice riga"), 4, f.cell(1))
-        .number(QStringLiteral("Importo"), 20, f.cell(3))
+        .number(QStringLiteral("Importo"), RIC_DIGITS, f.cell(RIC_AMOUNT_COL))
         .text(QStringLiteral("Nota"), 500, f.cell(4))
         .blanks(3722)
         .end();
@@ -582,7 +582,7 @@ RecordLayout tab18()
         .text(QStringLiteral("Area"), 3)
         .number(QStringLiteral("Numero riga"), 3, f.cell(1))
         .number(QStringLiteral("Colonna"), 2)
-        .number(QStringLiteral("Valore"), 3)
+        .number(QStringLiteral("Valore"), TAB18_DIGITS)
         .text(QStringLiteral("Nota"), 500, f.cell(1, 74))
         .blanks(286);
     return RecordLayout{QStringLiteral("D18"), QStringLiteral("Tabella 18"), QStringLiteral("TabXX18"), 800, f.take(),
@@ -598,7 +598,7 @@ RecordLayout tab19()
         .text(QStringLiteral("Area"), 3)
         .number(QStringLiteral("Numero riga"), 3, f.cell(1))
         .decimal(QStringLiteral("Quota"), 6)
-        .number(QStringLiteral("Ore"), 9)
+        .number(QStringLiteral("Ore"), TAB19_DIGITS)
         .blanks(769);
     return RecordLayout{QStringLiteral("D19"), QStringLiteral("Tabella 19"), QStringLiteral("TabXX19"), 800, f.take(),
                         std::nullopt};
@@ -611,7 +611,7 @@ RecordLayout tab20()
         .text(QStringLiteral("Primo codice"), 3)
         .text(QStringLiteral("Secondo codice"), 3)
         .number(QStringLiteral("Numero riga"), 3, f.cell(3))
-        .number(QStringLiteral("Importo"), 13, f.cell(5))
+        .number(QStringLiteral("Importo"), TAB20_DIGITS, f.cell(TAB20_AMOUNT_COL))
         .constant(QStringLiteral("Decimali"), QStringLiteral(",00"))
         .blanks(772);
     return RecordLayout{QStringLiteral("D20"), QStringLiteral("Tabella 20"), QStringLiteral("TabXX20"), 800, f.take(),
@@ -682,4 +682,4 @@ const RecordLayout* layoutForLine(TransmissionFile file, const QString& line)
     return found;
 }
 
-} // namespace transmit
+} // namespace layouts
