@@ -36,7 +36,7 @@ const std::vector<Command>& commands()
         {"export", "export --code CODICE | --code-from-settings [--conto] [--relazione] [--force]", runExport},
         {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
         {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv", runReference},
-        {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]", runCells},
+        {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked] | import FILE [--dry-run]", runCells},
         {"batch",
          "batch check|preflight|export|backup CARTELLA... [--jobs N] [--report FILE.csv|FILE.json] [--code-from-settings] "
          "[--force]",

@@ -464,6 +464,18 @@ bool TableWindowLogic::typeEntry(int row, int col, const QString &text)
     return !result.refused;
 }
 
+int TableWindowLogic::applyImport(const ImportPlan &plan)
+{
+    if (!isTableOpen() || plan.tableTag != m_tag)
+        return 0;
+    int typed = 0;
+    for (const ImportChange &change : plan.changes) {
+        if (typeEntry(change.row, change.col, change.entry))
+            ++typed;
+    }
+    return typed;
+}
+
 // ---- Toolbar --------------------------------------------------------------------------
 
 void TableWindowLogic::setSpacing(int size)

@@ -11,6 +11,7 @@
 #include "tables/checks_info.h"
 #include "tables/closing_checks.h"
 #include "tables/entry_rules.h"
+#include "tables/import_plan.h"
 
 namespace tables {
 
@@ -139,6 +140,10 @@ public:
     /// most 250 characters). Returns false when the entry was refused (the message has
     /// been shown).
     bool typeEntry(int row, int col, const QString &text);
+    /// Types the changes of an import plan made for the open table, in their order, each
+    /// through typeEntry(). Returns how many were typed without a refusal; nothing is
+    /// typed when the plan is for another table.
+    int applyImport(const ImportPlan &plan);
 
     // ---- Toolbar ---------------------------------------------------------------------
 
