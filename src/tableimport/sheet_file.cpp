@@ -112,16 +112,24 @@ bool isDateFormat(size_t identifier, std::string_view code)
     return false;
 }
 
+/// The number format of a cell format: the .xlsx reader keeps the format's own number
+/// in the cell format and the formats in their order of appearance, so it is looked up by
+/// that number, then by position.
 bool hasDateFormat(const ss::document &doc, const ss::sheet &sheet, int row, int col)
 {
     const ss::styles &styles = doc.get_styles();
     const ss::cell_format_t *xf = styles.get_cell_format(sheet.get_cell_format(row, col));
     if (!xf)
         return false;
+    for (size_t i = 0; i < styles.get_number_format_count(); ++i) {
+        const ss::number_format_t *format = styles.get_number_format(i);
+        if (format && format->identifier == xf->number_format)
+            return isDateFormat(format->identifier, format->format_string);
+    }
     const ss::number_format_t *format = styles.get_number_format(xf->number_format);
-    if (!format)
-        return isDateFormat(xf->number_format, {});
-    return isDateFormat(format->identifier, format->format_string);
+    if (format)
+        return isDateFormat(format->identifier, format->format_string);
+    return isDateFormat(xf->number_format, {});
 }
 
 SheetFile readWorkbook(const QString &path, const QByteArray &bytes, orcus::format_t format)
@@ -325,7 +333,7 @@ SheetFile readSheetFile(const QString &path)
         const orcus::format_t format =
             orcus::detect(reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<size_t>(bytes.size()));
         if (format != orcus::format_t::xlsx && format != orcus::format_t::ods)
-            refuse(path, QStringLiteral("non è un foglio di calcolo .xlsx o .ods."));
+            refuse(path, QStringLiteral("non si può leggere: non è un foglio di calcolo .xlsx o .ods integro."));
         file = readWorkbook(path, bytes, format);
     } else if (info.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0) {
         file.path = path;
