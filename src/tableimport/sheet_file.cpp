@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 #include <orcus/csv_parser.hpp>
 #include <orcus/format_detection.hpp>
@@ -25,6 +26,7 @@
 
 #include "base/error.h"
 #include "base/italian.h"
+#include "base/zip_archive.h"
 
 namespace tableimport {
 
@@ -132,6 +134,39 @@ bool hasDateFormat(const ss::document &doc, const ss::sheet &sheet, int row, int
     return isDateFormat(xf->number_format, {});
 }
 
+/// The spreadsheet reader does not count the cells an OpenDocument sheet covers with a
+/// merged cell, so every cell after a merge would land too far left. The package is read
+/// again with those cells written as empty cells (the merge itself stays on its first
+/// cell). Entries are capped in size; a package that cannot be read is given back as it is
+/// and the reader then says why.
+QByteArray withCoveredCellsCounted(const QString &path, const QByteArray &bytes)
+{
+    constexpr qint64 MAX_ENTRY_BYTES = 200LL * 1024 * 1024;
+    try {
+        const QList<base::ZipEntryData> entries = base::readZip(path, MAX_ENTRY_BYTES);
+        QTemporaryDir dir;
+        if (!dir.isValid())
+            return bytes;
+        const QString repacked = dir.filePath(QStringLiteral("sheet.ods"));
+        base::ZipWriter zip(repacked, 1);
+        for (const base::ZipEntryData &entry : entries) {
+            QByteArray data = entry.data;
+            if (entry.name == u"content.xml") {
+                data.replace("<table:covered-table-cell", "<table:table-cell");
+                data.replace("</table:covered-table-cell>", "</table:table-cell>");
+            }
+            zip.addData(entry.name, data);
+        }
+        zip.commit();
+        QFile in(repacked);
+        if (!in.open(QIODevice::ReadOnly))
+            return bytes;
+        return in.readAll();
+    } catch (const base::Error &) {
+        return bytes;
+    }
+}
+
 SheetFile readWorkbook(const QString &path, const QByteArray &bytes, orcus::format_t format)
 {
     ss::document doc(ss::range_size_t{1048576, 16384});
@@ -141,8 +176,9 @@ SheetFile readWorkbook(const QString &path, const QByteArray &bytes, orcus::form
             orcus::orcus_xlsx filter(&factory);
             filter.read_stream(view(bytes));
         } else {
+            const QByteArray counted = withCoveredCellsCounted(path, bytes);
             orcus::orcus_ods filter(&factory);
-            filter.read_stream(view(bytes));
+            filter.read_stream(view(counted));
         }
     } catch (const std::exception &) {
         refuse(path, QStringLiteral("non si può leggere: il foglio di calcolo è danneggiato o incompleto."));
