@@ -319,3 +319,52 @@ TEST_F(ImportTab1, AnExportConvertedByLibreOfficeComesBackWithExactlyTheChangedC
     EXPECT_TRUE(p.refusals.empty()) << p.refusals.front().reason.toStdString();
     EXPECT_EQ(cellsOf(p), (std::set<std::pair<int, int>>{{r0, c0}, {r1, c1}}));
 }
+
+namespace {
+
+struct CliRun
+{
+    int code;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const testsupport::TempProgramFolder &tmp, QStringList args)
+{
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    args.prepend(tmp.folder().dir());
+    args.prepend(QStringLiteral("--dir"));
+    const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), outStream, errStream);
+    return {code, out, err};
+}
+
+} // namespace
+
+TEST_F(ImportTab1, TheCommandLineListsTheChangesAndSavesOnlyWithoutADryRun)
+{
+    const auto [r0, c0] = cell(0);
+    const auto [r1, c1] = cell(2);
+    const QString path = exportChanged(QStringLiteral("riga.xlsx"), [&](grid::Workbook &wb) {
+        wb.SetCellNumber(r0, c0, 9);
+        wb.SetCellString(r1, c1, QStringLiteral("nove"));
+    });
+    const QByteArray before = tmp.readFile(QStringLiteral("Tab1.vts"));
+    const QString changeLine = grid::cellName(r0, c0) + QStringLiteral("\t(vuota)\t9\n");
+
+    const CliRun dry = runCli(tmp, {QStringLiteral("cells"), QStringLiteral("Tab1"), QStringLiteral("import"), path,
+                                    QStringLiteral("--dry-run")});
+    EXPECT_EQ(dry.code, cli::EXIT_FINDINGS);
+    EXPECT_EQ(dry.out, changeLine);
+    EXPECT_TRUE(dry.err.contains(QStringLiteral(", cella ") + grid::cellName(r1, c1))) << dry.err.toStdString();
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), before);
+
+    const CliRun real = runCli(tmp, {QStringLiteral("cells"), QStringLiteral("Tab1"), QStringLiteral("import"), path});
+    EXPECT_EQ(real.code, cli::EXIT_FINDINGS);
+    EXPECT_EQ(real.out, changeLine);
+    EXPECT_EQ(stored(QStringLiteral("Tab1.vts"))->CellNumber(r0, c0), 9);
+    EXPECT_TRUE(stored(QStringLiteral("Tab1.vts"))->cellValue(r1, c1).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(tmp.path(QStringLiteral("BackupTabCurr/Tab1.vts"))));
+}
