@@ -14,6 +14,7 @@
 #include "table_fixture.h"
 #include "tableimport/import_planner.h"
 #include "tableimport/sheet_file.h"
+#include "tables/table_cells.h"
 #include "tables/table_texts.h"
 
 using namespace tabletest;
@@ -367,4 +368,50 @@ TEST_F(ImportTab1, TheCommandLineListsTheChangesAndSavesOnlyWithoutADryRun)
     EXPECT_EQ(stored(QStringLiteral("Tab1.vts"))->CellNumber(r0, c0), 9);
     EXPECT_TRUE(stored(QStringLiteral("Tab1.vts"))->cellValue(r1, c1).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(tmp.path(QStringLiteral("BackupTabCurr/Tab1.vts"))));
+}
+
+namespace {
+
+class ImportSici : public TableFixture
+{
+};
+
+} // namespace
+
+TEST_F(ImportSici, ThePreviewTypesTheContractDateWithoutWritingTheSettingsTheImportDoes)
+{
+    if (!QFileInfo::exists(QStringLiteral(CA_TEST_PROGRAM_DIR "/TabSici1.vts")))
+        GTEST_SKIP() << "the table templates are not part of this build";
+    tmp.copyShipped(QStringLiteral("TabSici1.vts"));
+    ASSERT_TRUE(open(QStringLiteral("TabSici1")));
+    const grid::Workbook &wb = logic.sheet();
+    int row = 0;
+    int col = 0;
+    for (int r = 1; r <= wb.MaxRow() && !row; ++r) {
+        if (wb.CellEntry(r, tables::sici::CODE_COLUMN).trimmed() != tables::sici::contractDateCode())
+            continue;
+        for (int c = tables::sici::KIND_COLUMN + 1; c <= wb.MaxCol() && !col; ++c)
+            if (wb.CanUserEdit(r, c))
+                col = c;
+        row = r;
+    }
+    ASSERT_GT(row, 0);
+    ASSERT_GT(col, 0);
+    grid::Workbook changed;
+    changed.setData(wb.data());
+    changed.SetEnableProtection(false);
+    changed.SetCellString(row, col, QStringLiteral("15/03/2016"));
+    const QString path = tmp.path(QStringLiteral("sici.xlsx"));
+    grid::exportXlsx(changed.data(), path);
+    tmp.writeFile(QStringLiteral("SI2.ini"), "[INFO]\r\n");
+    const QByteArray settings = tmp.readFile(QStringLiteral("SI2.ini"));
+
+    const tables::ImportPlan p = tableimport::planImportFile(path, logic, state);
+    EXPECT_TRUE(p.refusals.empty()) << p.refusals.front().reason.toStdString();
+    ASSERT_EQ(p.changes.size(), 1u);
+    EXPECT_EQ(p.changes.front().newText, QStringLiteral("15/03/2016"));
+    EXPECT_EQ(tmp.readFile(QStringLiteral("SI2.ini")), settings);
+
+    EXPECT_EQ(logic.applyImport(p), 1);
+    EXPECT_NE(tmp.readFile(QStringLiteral("SI2.ini")), settings);
 }
