@@ -415,3 +415,82 @@ TEST_F(ImportSici, ThePreviewTypesTheContractDateWithoutWritingTheSettingsTheImp
     EXPECT_EQ(logic.applyImport(p), 1);
     EXPECT_NE(tmp.readFile(QStringLiteral("SI2.ini")), settings);
 }
+
+TEST(SheetCsv, FieldsAreReadAsTheyAreTyped)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        std::pair<int, int> at;
+        tableimport::SheetValue::Kind kind;
+        double number;
+        QString text;
+    };
+    using Kind = tableimport::SheetValue::Kind;
+    const std::vector<Case> cases{
+        {"italian number", "a;1.234,5;c\r\n", {1, 2}, Kind::Number, 1234.5, {}},
+        {"plain decimal with commas between", "a,1234.5,c\n", {1, 2}, Kind::Number, 1234.5, {}},
+        {"thousands dot only", "x;1.234\n", {1, 2}, Kind::Number, 1234, {}},
+        {"negative whole", "x;-7\n", {1, 2}, Kind::Number, -7, {}},
+        {"quoted separator stays in the text", "\"a;b\";2\n", {1, 1}, Kind::Text, 0, QStringLiteral("a;b")},
+        {"quoted decimal comma with commas between", "x,\"12,5\"\n", {1, 2}, Kind::Number, 12.5, {}},
+        {"second line", "a;b\nc;d;e\n", {2, 3}, Kind::Text, 0, QStringLiteral("e")},
+        {"byte order mark", "\xEF\xBB\xBFtesto;1\n", {1, 1}, Kind::Text, 0, QStringLiteral("testo")},
+        {"windows code page", "citt\xE0;1\n", {1, 1}, Kind::Text, 0, QStringLiteral("città")},
+        {"utf-8", "citt\xC3\xA0;1\n", {1, 1}, Kind::Text, 0, QStringLiteral("città")},
+        {"text that is no number", "x;12abc\n", {1, 2}, Kind::Text, 0, QStringLiteral("12abc")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const tableimport::SheetCells cells = tableimport::parseCsv(c.bytes, QStringLiteral("prova.csv"));
+        const auto it = cells.find(c.at);
+        ASSERT_NE(it, cells.end());
+        EXPECT_EQ(it->second.kind, c.kind);
+        if (c.kind == Kind::Number)
+            EXPECT_EQ(it->second.number, c.number);
+        else
+            EXPECT_EQ(it->second.text, c.text);
+    }
+    EXPECT_TRUE(tableimport::parseCsv(";;\r\n ; \r\n", QStringLiteral("vuoto.csv")).empty());
+}
+
+TEST(SheetOds, CellsAfterAMergedCellKeepTheirColumns)
+{
+    testsupport::TempProgramFolder tmp;
+    const QString path = tmp.path(QStringLiteral("unite.ods"));
+    {
+        base::ZipWriter zip(path, 6);
+        zip.addData(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+        zip.addData(QStringLiteral("META-INF/manifest.xml"),
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                    "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+                    "<manifest:file-entry manifest:full-path=\"/\" "
+                    "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+                    "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+                    "</manifest:manifest>");
+        zip.addData(
+            QStringLiteral("content.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+            "<office:body><office:spreadsheet><table:table table:name=\"Foglio1\">"
+            "<table:table-row>"
+            "<table:table-cell office:value-type=\"string\" table:number-columns-spanned=\"3\" "
+            "table:number-rows-spanned=\"1\"><text:p>Titolo</text:p></table:table-cell>"
+            "<table:covered-table-cell table:number-columns-repeated=\"2\"/>"
+            "<table:table-cell office:value-type=\"float\" office:value=\"42\"><text:p>42</text:p></table:table-cell>"
+            "</table:table-row>"
+            "</table:table></office:spreadsheet></office:body></office:document-content>");
+        zip.commit();
+    }
+    const tableimport::SheetFile file = tableimport::readSheetFile(path);
+    ASSERT_NE(file.at(1, 1), nullptr);
+    EXPECT_EQ(file.at(1, 1)->text, QStringLiteral("Titolo"));
+    ASSERT_NE(file.at(1, 4), nullptr);
+    EXPECT_EQ(file.at(1, 4)->number, 42);
+    EXPECT_EQ(file.at(1, 2), nullptr);
+    ASSERT_EQ(file.merged.size(), 1u);
+    EXPECT_EQ(file.merged.front(), grid::CellRange(1, 1, 1, 3));
+}

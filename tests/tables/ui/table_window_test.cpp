@@ -134,6 +134,22 @@ TEST_F(TableWindowUi, OpeningShowsTheTableWithItsToolbar)
     EXPECT_FALSE(window->sheetView()->visualCellRect(11, 3).isEmpty()) << "the opening cell is in sight";
 }
 
+TEST_F(TableWindowUi, ImportFromFileSitsBesideTheExcelExportAndRunsWhatIsPluggedIn)
+{
+    write(QStringLiteral("Tab1.vts"), tabletest::buildSampleTab1);
+    open(QStringLiteral("Tab1"));
+    auto *excel = child<QToolButton>("ToolButton1");
+    auto *import = child<QToolButton>("btnImportaFile");
+    QLayout *bar = child<QWidget>("ToolBar1")->layout();
+    EXPECT_EQ(bar->indexOf(import), bar->indexOf(excel) + 1);
+    EXPECT_FALSE(import->isEnabled()) << "nothing is plugged in";
+    int runs = 0;
+    window->setImportFromFile([&runs] { ++runs; });
+    EXPECT_TRUE(import->isEnabled());
+    import->click();
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(TableWindowUi, TypingRefusingAndSavingGoThroughTheRules)
 {
     write(QStringLiteral("Tab1.vts"), tabletest::buildSampleTab1);
