@@ -110,7 +110,6 @@ void checkLayout(const SheetFile &file, const tables::TableWindowLogic &table)
 {
     const grid::Workbook &wb = table.sheet();
     const grid::WorkbookData &data = wb.data();
-    int labels = 0;
     for (const auto &[key, cell] : data.cells) {
         if (key.row > wb.MaxRow() || key.col > wb.MaxCol() || cell.hasFormula() ||
             cell.value.kind != grid::CellValue::Kind::Text || isHeading(table.table(), key.row, key.col) ||
@@ -119,7 +118,6 @@ void checkLayout(const SheetFile &file, const tables::TableWindowLogic &table)
         const QString label = normalised(cell.value.text);
         if (label.isEmpty())
             continue;
-        ++labels;
         const SheetValue *v = file.at(key.row, key.col);
         const QString found = v ? normalised(sheetText(*v)) : QString();
         if (found == label)
@@ -130,7 +128,6 @@ void checkLayout(const SheetFile &file, const tables::TableWindowLogic &table)
                               .arg(shown(file.path), table.tag(), grid::cellName(key.row, key.col), label.left(80),
                                    found.left(80)));
     }
-    (void)labels;
 }
 
 tables::ImportPlan planImport(const SheetFile &file, const tables::TableWindowLogic &table,

@@ -322,7 +322,7 @@ SheetCells parseCsv(const QByteArray &input, const QString &shownName)
         bytes.remove(0, 3);
     // Excel on Windows writes its code page; anything that is not UTF-8 is read so.
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(bytes);
+    const QString decoded = decoder.decode(bytes);
     const bool utf8 = !decoder.hasError();
     orcus::csv::parser_config config;
     config.delimiters = std::string(1, csvSeparator(bytes));

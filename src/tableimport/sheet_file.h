@@ -28,7 +28,8 @@ struct SheetValue
 using SheetCells = std::map<std::pair<int, int>, SheetValue>;
 
 /// The first sheet of an .xlsx, .ods or .csv file: its non-empty cells and its merged
-/// ranges (1-based, only those of more than one cell).
+/// ranges (1-based, only those of more than one cell). The spreadsheet library reports
+/// merged ranges of .xlsx files only; an .ods file gives none.
 struct SheetFile
 {
     QString path;
