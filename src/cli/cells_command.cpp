@@ -14,6 +14,7 @@
 #include "store/contract_info.h"
 #include "store/entity_settings.h"
 #include "store/installation_settings.h"
+#include "tableimport/import_planner.h"
 #include "tables/cell_prompter.h"
 #include "tables/table_texts.h"
 #include "tables/table_window_logic.h"
@@ -178,32 +179,48 @@ public:
     QString editText(const tables::TextBoxContent &content) override { return content.text; }
 };
 
+/// The table window's logic on `table` of the folder, loaded, with the settings its rules
+/// read; `prompter` shows its messages.
+struct TypingSession
+{
+    TypingSession(CommandContext &ctx, const QString &table)
+        : cli(ctx.err)
+        , prompter(cli,
+                   [&err = ctx.err](int row, int col, const QString &text, base::Prompter::Icon) {
+                       // The messages of the table window while values are typed: each one
+                       // names its cell.
+                       err << QStringLiteral("Riga %1, colonna %2: ").arg(row).arg(col)
+                           << CliPrompter::plainText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+                       err.flush();
+                   })
+        , logic(prompter, state, ctx.folder, textWindow)
+    {
+        const store::TableDef *def = store::catalogue::byTableName(table);
+        if (!def || !def->isTable())
+            throw base::Error(QStringLiteral("La tabella %1 non si compila nella finestra delle tabelle: usare "
+                                             "--allow-locked.")
+                                  .arg(table));
+        store::LoadEntitySettings(state, ctx.folder, store::InstallationSettings::load(ctx.folder));
+        store::LoadContractInfo(state, ctx.folder);
+        // Saving Table 2 compares it with Table 14; there is no window to switch to.
+        cli.setAnswer(tables::texts::tab2AgainstTab14Question(QString()).left(40), base::Prompter::Answer::No);
+        logic.setTable(*def);
+    }
+
+    store::SurveyState state;
+    CliPrompter cli;
+    tables::CellPrompter prompter;
+    NoTextWindow textWindow;
+    tables::TableWindowLogic logic;
+};
+
 /// Types the values into the table as a user of the table window would, then saves as
 /// "Salva" does (carries, the table, its copies).
 int setAsUser(CommandContext &ctx, const QString &table, const std::vector<Assignment> &assignments)
 {
-    const store::TableDef *def = store::catalogue::byTableName(table);
-    if (!def || !def->isTable())
-        throw base::Error(QStringLiteral("La tabella %1 non si compila nella finestra delle tabelle: usare "
-                                         "--allow-locked.")
-                              .arg(table));
-    store::SurveyState state;
-    store::LoadEntitySettings(state, ctx.folder, store::InstallationSettings::load(ctx.folder));
-    store::LoadContractInfo(state, ctx.folder);
-
-    CliPrompter cli(ctx.err);
-    // Saving Table 2 compares it with Table 14; there is no window to switch to.
-    cli.setAnswer(tables::texts::tab2AgainstTab14Question(QString()).left(40), base::Prompter::Answer::No);
-    // The messages of the table window while values are typed: each one names its cell.
-    QTextStream &err = ctx.err;
-    tables::CellPrompter prompter(cli, [&err](int row, int col, const QString &text, base::Prompter::Icon) {
-        err << QStringLiteral("Riga %1, colonna %2: ").arg(row).arg(col)
-            << CliPrompter::plainText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
-        err.flush();
-    });
-    NoTextWindow textWindow;
-    tables::TableWindowLogic logic(prompter, state, ctx.folder, textWindow);
-    logic.setTable(*def);
+    TypingSession session(ctx, table);
+    tables::CellPrompter &prompter = session.prompter;
+    tables::TableWindowLogic &logic = session.logic;
     if (!logic.load())
         return EXIT_ERROR;
 
@@ -223,15 +240,55 @@ int setAsUser(CommandContext &ctx, const QString &table, const std::vector<Assig
     return refused > 0 ? EXIT_FINDINGS : EXIT_DONE;
 }
 
+/// A value as the lines of the import show it: one line, empty as "(vuota)".
+QString shownValue(const QString &text)
+{
+    const QString line = text.simplified();
+    return line.isEmpty() ? QStringLiteral("(vuota)") : line;
+}
+
+/// Imports the values of a spreadsheet file: the changes on standard output
+/// (`cell<TAB>old<TAB>new`), the refusals on standard error; without a dry run the
+/// changes are typed and the table saved as "Salva" does.
+int importFile(CommandContext &ctx, const QString &table, const QString &fileName, bool dryRun)
+{
+    TypingSession session(ctx, table);
+    if (!session.logic.load())
+        return EXIT_ERROR;
+    const tables::ImportPlan plan = tableimport::planImportFile(fileName, session.logic, session.state);
+    for (const tables::ImportChange &change : plan.changes)
+        ctx.out << grid::cellName(change.row, change.col) << '\t' << shownValue(change.oldText) << '\t'
+                << shownValue(change.newText) << '\n';
+    ctx.out.flush();
+    for (const tables::ImportRefusal &refusal : plan.refusals) {
+        ctx.err << QDir::toNativeSeparators(fileName) << QStringLiteral(", cella ")
+                << grid::cellName(refusal.row, refusal.col);
+        if (!refusal.value.isEmpty())
+            ctx.err << QStringLiteral(" («") << refusal.value.simplified() << QStringLiteral("»)");
+        ctx.err << QStringLiteral(": ") << refusal.reason << '\n';
+    }
+    ctx.err.flush();
+    if (!dryRun && !plan.changes.empty()) {
+        const int typed = session.logic.applyImport(plan);
+        session.logic.sheet().Recalc();
+        if (!session.logic.save())
+            return EXIT_ERROR;
+        if (typed < static_cast<int>(plan.changes.size()))
+            return EXIT_FINDINGS;
+    }
+    return plan.refusals.empty() ? EXIT_DONE : EXIT_FINDINGS;
+}
+
 } // namespace
 
 int runCells(CommandContext &ctx)
 {
     QStringList args = ctx.args;
     const bool allowLocked = args.removeAll(QStringLiteral("--allow-locked")) > 0;
+    const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
     if (args.size() < 2)
-        throw base::Error(
-            QStringLiteral("Uso: cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]"));
+        throw base::Error(QStringLiteral(
+            "Uso: cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked] | import FILE [--dry-run]"));
     const QString path = tablePath(ctx, args.at(0));
     const QString action = args.at(1);
     grid::Workbook wb;
@@ -240,6 +297,10 @@ int runCells(CommandContext &ctx)
         const std::vector<Assignment> assignments = readAssignments(args.at(2));
         return allowLocked ? setAsProgram(wb, path, assignments) : setAsUser(ctx, args.at(0), assignments);
     }
+    if (dryRun && !(action == u"import" && args.size() == 3))
+        throw base::Error(QStringLiteral("L'opzione --dry-run vale solo per cells TABELLA import FILE."));
+    if (action == u"import" && args.size() == 3 && !allowLocked)
+        return importFile(ctx, args.at(0), args.at(2), dryRun);
     if (allowLocked)
         throw base::Error(QStringLiteral("L'opzione --allow-locked vale solo per cells TABELLA set FILE."));
     if (action == u"dump" && args.size() == 2)
@@ -250,8 +311,8 @@ int runCells(CommandContext &ctx)
         ctx.out << dumpValue(wb, row, col) << '\n';
         return EXIT_DONE;
     }
-    throw base::Error(
-        QStringLiteral("Uso: cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked]"));
+    throw base::Error(QStringLiteral(
+        "Uso: cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked] | import FILE [--dry-run]"));
 }
 
 } // namespace cli

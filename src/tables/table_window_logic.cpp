@@ -645,6 +645,23 @@ void TableWindowLogic::afterHistoryMove(const EditStep &step)
     }
 }
 
+int TableWindowLogic::applyImport(const ImportPlan &plan)
+{
+    if (!isTableOpen() || plan.tableTag != m_tag)
+        return 0;
+    cancelCellEdit();
+    // The whole import is one undo step.
+    const CellSnapshot before(m_sheet);
+    int typed = 0;
+    for (const ImportChange &change : plan.changes) {
+        if (typeInto(change.row, change.col, change.entry, false) != Typed::Refused)
+            ++typed;
+    }
+    if (recordSince(before))
+        markChanged();
+    return typed;
+}
+
 // ---- Toolbar --------------------------------------------------------------------------
 
 void TableWindowLogic::setSpacing(int size)

@@ -14,6 +14,7 @@
 #include "tables/closing_checks.h"
 #include "tables/edit_history.h"
 #include "tables/entry_rules.h"
+#include "tables/import_plan.h"
 
 namespace tables {
 
@@ -146,6 +147,11 @@ public:
     /// most 250 characters). Returns false when the entry was refused (the message has
     /// been shown).
     bool typeEntry(int row, int col, const QString &text);
+    /// Types the changes of an import plan made for the open table, in their order, each
+    /// through the entry rules as typeEntry() does, and makes them all one undo step.
+    /// Returns how many were typed without a refusal; nothing is typed when the plan is
+    /// for another table.
+    int applyImport(const ImportPlan &plan);
 
     // ---- Blocks of cells and the undo history ----------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include "app/main_window_logic.h"
 #include "program/ui/history_wiring.h"
+#include "program/ui/import_wiring.h"
 #include "tables/contract_code.h"
 #include "tables/previous_year_import.h"
 #include "tables/table_window_logic.h"
@@ -63,6 +64,7 @@ app::TableItemWindow* createTableWindow(Context& context, app::ui::MainWindow& m
             logic.markChanged();
     });
     wireContractCodeChooser(table, main);
+    wireTableImport(context, table, main);
     wireTableVersions(context, table, main);
     QObject::connect(table, &tables::ui::TableWindow::helpRequested, &main,
                      [&main](const QString& file, int help) { main.showHelp(file, help); });

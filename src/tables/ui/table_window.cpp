@@ -159,6 +159,10 @@ void TableWindow::buildToolBar()
         addButton(QStringLiteral("btnStampa"), QStringLiteral("Stampa"), {}, tableIcon(TableIcon::Print));
     m_excel = addButton(QStringLiteral("ToolButton1"), QStringLiteral("Salva in formato Excel"), {},
                         tableIcon(TableIcon::Excel));
+    m_importFile = addButton(QStringLiteral("btnImportaFile"), QStringLiteral("Importa da file…"),
+                             QStringLiteral("Importa i valori da un file .xlsx, .ods o .csv"),
+                             tableIcon(TableIcon::Import));
+    m_importFile->setEnabled(false);
     m_charts =
         addButton(QStringLiteral("btnGrafici"), QStringLiteral("Grafici"), {}, tableIcon(TableIcon::Charts));
     m_help = addButton(QStringLiteral("btnAiuto"), QStringLiteral("Aiuto alla compilazione"), {},
@@ -194,6 +198,11 @@ void TableWindow::buildToolBar()
     connect(m_save, &QToolButton::clicked, this, [this] { m_logic->save(); });
     connect(m_print, &QToolButton::clicked, this, &TableWindow::print);
     connect(m_excel, &QToolButton::clicked, this, &TableWindow::exportToExcel);
+    connect(m_importFile, &QToolButton::clicked, this, [this] {
+        m_view->commitEdit();
+        if (m_importFileAction)
+            m_importFileAction();
+    });
     connect(m_charts, &QToolButton::clicked, this, [this] { m_logic->charts(); });
     connect(m_help, &QToolButton::clicked, this, [this] { m_logic->help(); });
     connect(m_checks, &QToolButton::clicked, this, [this] { m_logic->showSystemChecksInfo(); });
@@ -222,6 +231,12 @@ void TableWindow::setShowVersions(std::function<void()> action)
                                     QStringLiteral("Versioni salvate della tabella"),
                                     style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(button, &QToolButton::clicked, this, std::move(action));
+}
+
+void TableWindow::setImportFromFile(std::function<void()> action)
+{
+    m_importFileAction = std::move(action);
+    m_importFile->setEnabled(static_cast<bool>(m_importFileAction));
 }
 
 void TableWindow::setImportPreviousYear(std::function<void()> action)

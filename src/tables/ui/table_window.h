@@ -61,6 +61,9 @@ public:
     /// The actions of the optional buttons; a button without one stays disabled.
     void setImportPreviousYear(std::function<void()> action);
     void setChooseContractCode(std::function<void()> action);
+    /// The action of "Importa da file…", beside "Salva in formato Excel"; the button stays
+    /// disabled without one.
+    void setImportFromFile(std::function<void()> action);
     /// Adds "Versioni precedenti" to the toolbar, running `action`.
     void setShowVersions(std::function<void()> action);
 
@@ -114,6 +117,7 @@ private:
     QToolButton *m_save = nullptr;
     QToolButton *m_print = nullptr;
     QToolButton *m_excel = nullptr;
+    QToolButton *m_importFile = nullptr;
     QToolButton *m_charts = nullptr;
     QToolButton *m_help = nullptr;
     QComboBox *m_spacing = nullptr;
@@ -132,6 +136,7 @@ private:
     std::function<void()> m_onClosed;
     std::function<void(int)> m_openItem;
     std::function<void()> m_importAction;
+    std::function<void()> m_importFileAction;
     std::function<void()> m_contractAction;
 };
 

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -132,6 +133,22 @@ TEST_F(TableWindowUi, OpeningShowsTheTableWithItsToolbar)
     EXPECT_EQ(window->logic().sheet().CellText(2, 8), QStringLiteral("Cod.Ente: 123456 - Comune di Prova"));
     EXPECT_TRUE(window->sheetView()->hasFocus());
     EXPECT_FALSE(window->sheetView()->visualCellRect(11, 3).isEmpty()) << "the opening cell is in sight";
+}
+
+TEST_F(TableWindowUi, ImportFromFileSitsBesideTheExcelExportAndRunsWhatIsPluggedIn)
+{
+    write(QStringLiteral("Tab1.vts"), tabletest::buildSampleTab1);
+    open(QStringLiteral("Tab1"));
+    auto *excel = child<QToolButton>("ToolButton1");
+    auto *import = child<QToolButton>("btnImportaFile");
+    QLayout *bar = child<QWidget>("ToolBar1")->layout();
+    EXPECT_EQ(bar->indexOf(import), bar->indexOf(excel) + 1);
+    EXPECT_FALSE(import->isEnabled()) << "nothing is plugged in";
+    int runs = 0;
+    window->setImportFromFile([&runs] { ++runs; });
+    EXPECT_TRUE(import->isEnabled());
+    import->click();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(TableWindowUi, TypingRefusingAndSavingGoThroughTheRules)
