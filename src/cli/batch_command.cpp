@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "base/error.h"
 #include "batch/batch_report.h"
 #include "batch/entity_folders.h"
@@ -10,6 +14,16 @@
 namespace cli {
 
 namespace {
+
+/// How long each worker waits after an entity when CONTOANNUALE_BATCH_PAUSE_MS is set
+/// (whole milliseconds, at most ten seconds): lets a test interrupt a run that would
+/// otherwise end before the interrupt arrives. Nothing else reads it.
+std::chrono::milliseconds pauseAfterEachEntity()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("CONTOANNUALE_BATCH_PAUSE_MS", &ok);
+    return std::chrono::milliseconds(ok ? std::clamp(ms, 0, 10000) : 0);
+}
 
 QString usage()
 {
@@ -82,10 +96,19 @@ int runBatch(CommandContext& ctx)
 
     const bool terminal = batch::writesToTerminal(ctx.err);
     batch::ProgressView view(ctx.err, terminal, terminal ? batch::terminalWidth(stderr) : 80);
+    // Watched until the report is written: a Ctrl+C that comes after the last entity (or
+    // while the summary and the report are written) no longer ends the process half-way.
+    const batch::InterruptWatch interrupts;
     {
-        const batch::InterruptWatch interrupts;
+        batch::EntityJob job = parsed.job->make(parsed.options, ctx.folder.installDir());
+        if (const std::chrono::milliseconds pause = pauseAfterEachEntity(); pause.count() > 0) {
+            job = [inner = std::move(job), pause](const QString& folder, batch::EntityResult& result) {
+                inner(folder, result);
+                std::this_thread::sleep_for(pause);
+            };
+        }
         batch::WorkerPool pool(parsed.workers > 0 ? parsed.workers : batch::WorkerPool::defaultWorkers(),
-                               parsed.job->make(parsed.options, ctx.folder.installDir()));
+                               std::move(job));
         summary.entities = pool.run(std::move(entities), batch::InterruptWatch::flag(),
                                     [&view](const batch::Progress& p) { view.show(p); });
         summary.interrupted = batch::InterruptWatch::flag().load();

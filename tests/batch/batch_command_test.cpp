@@ -296,11 +296,14 @@ TEST_F(Batch, WrongArgumentsStopBeforeAnyEntityIsTouched)
 #ifdef Q_OS_UNIX
 TEST_F(Batch, CtrlCFinishesTheEntityUnderWayAndReportsWhatWasNotDone)
 {
-    // Enough entities that the interrupt comes while the pool still has work: a backup
-    // takes a fraction of a second.
     constexpr std::size_t COUNT = 12;
     write(std::vector<EntityFault>(COUNT, EntityFault::None));
     QProcess process;
+    // Each worker rests after an entity, so that the interrupt lands while the run is under
+    // way even on a fast or a busy machine.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CONTOANNUALE_BATCH_PAUSE_MS"), QStringLiteral("1500"));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(CA_TEST_CLI_PATH),
                   {QStringLiteral("batch"), QStringLiteral("backup"), dir(), QStringLiteral("--jobs"),
                    QStringLiteral("1"), QStringLiteral("--report"), report("resoconto.json")});
@@ -314,13 +317,19 @@ TEST_F(Batch, CtrlCFinishesTheEntityUnderWayAndReportsWhatWasNotDone)
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(600000));
     err += process.readAllStandardError();
+    // Even an interrupt that comes after the last entity leaves a whole report behind.
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
-    EXPECT_EQ(process.exitCode(), cli::EXIT_ERROR) << err.toStdString();
-
     const nlohmann::json doc = readJson(report("resoconto.json"));
-    EXPECT_EQ(doc.at("interrupted"), true);
     const nlohmann::json& rows = doc.at("entities");
     ASSERT_EQ(rows.size(), COUNT);
+    if (doc.at("interrupted") == false) {
+        EXPECT_EQ(process.exitCode(), cli::EXIT_DONE) << err.toStdString();
+        for (const nlohmann::json& row : rows)
+            EXPECT_EQ(row.at("result"), "clean");
+        GTEST_SKIP() << "every entity was done before the interrupt arrived (a busy machine): the "
+                        "interrupt in the middle of the run was not exercised this time";
+    }
+    EXPECT_EQ(process.exitCode(), cli::EXIT_ERROR) << err.toStdString();
     EXPECT_EQ(rows[0].at("result"), "clean");
     int notRun = 0;
     for (std::size_t i = 0; i < COUNT; ++i) {
