@@ -11,6 +11,7 @@
 #include "cli/cli_app.h"
 #include "grid/cell_range.h"
 #include "grid/xlsx_exporter.h"
+#include "cli_run.h"
 #include "table_fixture.h"
 #include "tableimport/import_planner.h"
 #include "tableimport/sheet_file.h"
@@ -330,29 +331,6 @@ TEST_F(ImportTab1, AnExportConvertedByLibreOfficeComesBackWithExactlyTheChangedC
     EXPECT_TRUE(p.refusals.empty()) << p.refusals.front().reason.toStdString();
     EXPECT_EQ(cellsOf(p), (std::set<std::pair<int, int>>{{r0, c0}, {r1, c1}}));
 }
-
-namespace {
-
-struct CliRun
-{
-    int code;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const testsupport::TempProgramFolder &tmp, QStringList args)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    args.prepend(tmp.folder().dir());
-    args.prepend(QStringLiteral("--dir"));
-    const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), outStream, errStream);
-    return {code, out, err};
-}
-
-} // namespace
 
 TEST_F(ImportTab1, TheCommandLineListsTheChangesAndSavesOnlyWithoutADryRun)
 {

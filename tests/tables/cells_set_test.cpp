@@ -2,30 +2,12 @@
 #include <QTextStream>
 
 #include "cli/cli_app.h"
+#include "cli_run.h"
 #include "table_fixture.h"
 
 using namespace tabletest;
 
 namespace {
-
-struct CliRun
-{
-    int code;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const testsupport::TempProgramFolder &tmp, QStringList args)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    args.prepend(tmp.folder().dir());
-    args.prepend(QStringLiteral("--dir"));
-    const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), outStream, errStream);
-    return {code, out, err};
-}
 
 class CellsSet : public ::testing::Test
 {
