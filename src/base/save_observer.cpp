@@ -45,6 +45,12 @@ void notifySaved(const QString& path, const QByteArray& bytes)
         observer->fileSaved(path, bytes, currentSaveCause());
 }
 
+void waitForObservedSaves()
+{
+    if (SaveObserver* observer = g_observer.load())
+        observer->waitForPending();
+}
+
 void notifyFileOnDisk(const QString& path)
 {
     SaveObserver* observer = g_observer.load();

@@ -18,6 +18,9 @@ public:
     /// Runs after `path` holds `bytes` safely on disk. Must not throw: the write itself
     /// has succeeded whatever the observer does.
     virtual void fileSaved(const QString& path, const QByteArray& bytes, const QString& cause) noexcept = 0;
+    /// Returns once every file it was told of is dealt with. An observer that does its
+    /// work apart from the saves waits for it here.
+    virtual void waitForPending() noexcept {}
 };
 
 /// Installs the process-wide observer (nullptr removes it). The caller keeps it alive
@@ -27,6 +30,9 @@ SaveObserver* saveObserver();
 
 /// Tells the observer, if one follows `path`, that it now holds `bytes`.
 void notifySaved(const QString& path, const QByteArray& bytes);
+/// Waits until the installed observer, if any, has dealt with every save it was told of:
+/// for whoever reads what the observer keeps.
+void waitForObservedSaves();
 /// Reads the file at `path` and tells the observer, if one follows it; a file that is
 /// missing or cannot be read is passed over. For files put in place by a rename.
 void notifyFileOnDisk(const QString& path);

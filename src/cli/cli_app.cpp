@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include "app/restore_journal.h"
 #include "base/error.h"
@@ -66,7 +68,25 @@ bool writesToFolder(const QString& command, const QStringList& args)
     return false;
 }
 
-std::unique_ptr<history::HistoryRecorder> historyRecorder(const base::ProgramFolder& folder, QTextStream& err)
+/// The history's messages: its thread reports them while the command may be writing, and
+/// they are printed once the command is done.
+struct HistoryMessages
+{
+    std::mutex mutex;
+    QStringList texts;
+
+    void print(QTextStream& err)
+    {
+        const std::lock_guard lock(mutex);
+        for (const QString& text : std::as_const(texts))
+            err << text << '\n';
+        texts.clear();
+        err.flush();
+    }
+};
+
+std::unique_ptr<history::HistoryRecorder> historyRecorder(const base::ProgramFolder& folder,
+                                                          HistoryMessages& messages)
 {
     history::HistoryRecorder::Options options;
     try {
@@ -75,9 +95,9 @@ std::unique_ptr<history::HistoryRecorder> historyRecorder(const base::ProgramFol
     } catch (const base::Error&) {
         // The command itself reports a missing installation file when it needs one.
     }
-    options.report = [&err](const QString& text) {
-        err << text << '\n';
-        err.flush();
+    options.report = [&messages](const QString& text) {
+        const std::lock_guard lock(messages.mutex);
+        messages.texts << text;
     };
     base::setDefaultSaveCause(QStringLiteral("Riga di comando"));
     auto recorder = std::make_unique<history::HistoryRecorder>(folder, std::move(options));
@@ -131,6 +151,7 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
         if (name != QLatin1String(c.name))
             continue;
         CommandContext ctx{folder, args, out, err};
+        HistoryMessages historyMessages;
         try {
             std::unique_ptr<base::FolderLock> lock;
             if (c.onProgramFolder)
@@ -139,13 +160,16 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
             // blank tables that "init" lays down are not anybody's save.
             std::unique_ptr<history::HistoryRecorder> recorder;
             if (c.onProgramFolder && writesToFolder(name, args) && name != u"init")
-                recorder = historyRecorder(folder, err);
+                recorder = historyRecorder(folder, historyMessages);
             const int code = c.run(ctx);
+            // The versions of the command's saves are stored before the folder is let go.
+            recorder.reset();
             out.flush();
-            err.flush();
+            historyMessages.print(err);
             return code;
         } catch (const base::Error& e) {
             out.flush();
+            historyMessages.print(err);
             err << e.userText() << '\n';
             err.flush();
             return EXIT_ERROR;

@@ -9,12 +9,20 @@
 #include <pwd.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
 
 #include "base/error.h"
 
 namespace history {
 
 namespace {
+
+/// How many versions may wait for the recorder's thread before a save waits for it.
+constexpr std::size_t MAX_PENDING = 64;
+/// The recorder's thread runs at a lower priority than the rest of the program.
+[[maybe_unused]] constexpr int BACKGROUND_NICENESS = 10;
 
 QDateTime systemNow()
 {
@@ -44,6 +52,13 @@ HistoryRecorder::~HistoryRecorder()
 {
     if (base::saveObserver() == this)
         base::setSaveObserver(nullptr);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ending = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void HistoryRecorder::install()
@@ -93,12 +108,63 @@ bool HistoryRecorder::follows(const QString& path) const
 
 void HistoryRecorder::fileSaved(const QString& path, const QByteArray& bytes, const QString& cause) noexcept
 {
-    std::optional<std::lock_guard<std::mutex>> lock;
     try {
-        const std::optional<QString> name = keptName(m_folder, path);
+        std::optional<QString> name = keptName(m_folder, path);
         if (!name)
             return;
-        lock.emplace(m_mutex);
+        Pending version{std::move(*name), bytes, cause, m_options.clock()};
+        std::unique_lock lock(m_mutex);
+        // A burst of saves faster than the disk takes their versions waits here, rather
+        // than holding any number of files' bytes in memory.
+        m_changed.wait(lock, [this] { return m_pending.size() < MAX_PENDING; });
+        m_pending.push_back(std::move(version));
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (...) {
+                m_pending.pop_back();
+                throw;
+            }
+        }
+        m_changed.notify_all();
+    } catch (const std::exception& e) {
+        failed(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        failed(QString());
+    }
+}
+
+void HistoryRecorder::waitForPending() noexcept
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_pending.empty() && !m_storing; });
+}
+
+void HistoryRecorder::run() noexcept
+{
+#ifdef Q_OS_LINUX
+    // The versions are background work: the saves and the window come first.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), BACKGROUND_NICENESS);
+#endif
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return !m_pending.empty() || m_ending; });
+        if (m_pending.empty())
+            return;
+        const Pending version = std::move(m_pending.front());
+        m_pending.pop_front();
+        m_storing = true;
+        lock.unlock();
+        store(version);
+        lock.lock();
+        m_storing = false;
+        m_changed.notify_all();
+    }
+}
+
+void HistoryRecorder::store(const Pending& version) noexcept
+{
+    try {
         if (!m_store) {
             m_store = std::make_unique<HistoryStore>(m_folder.path(HistoryStore::fileName()));
             if (!m_store->movedAside().isEmpty() && m_options.report)
@@ -108,7 +174,7 @@ void HistoryRecorder::fileSaved(const QString& path, const QByteArray& bytes, co
                                           QDir::toNativeSeparators(m_store->movedAside())));
             m_store->thin(m_options.clock(), m_options.retention);
         }
-        m_store->record(*name, bytes, cause, m_options.user, m_options.clock());
+        m_store->record(version.name, version.bytes, version.cause, m_options.user, version.at);
     } catch (const base::Error& e) {
         m_store.reset();
         failed(e.userText());
@@ -144,9 +210,8 @@ void HistoryRecorder::failed(const QString& detail) noexcept
 {
     try {
         qWarning("Storico delle versioni: %s", qUtf8Printable(detail));
-        if (m_reported)
+        if (m_reported.exchange(true))
             return;
-        m_reported = true;
         if (m_options.report)
             m_options.report(historyUnavailableMessage(detail));
     } catch (...) {

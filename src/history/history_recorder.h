@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "base/program_folder.h"
 #include "base/save_observer.h"
@@ -17,9 +22,12 @@ namespace history {
 /// folder each time the program writes one. Installed as the process's save observer, it
 /// is told of each write once the file is safely on disk.
 ///
-/// The history never fails a save: its own failures (the file locked by another program,
-/// a full disk) are logged and reported once through `report`; a damaged history file is
-/// moved aside and a new one started, which is also reported.
+/// The history never fails nor delays a save: a save hands its bytes over and returns, and
+/// a thread of the recorder's own stores the versions, in the order of the saves. Its
+/// failures (the file locked by another program, a full disk) are logged and reported once
+/// through `report`; a damaged history file is moved aside and a new one started, which is
+/// also reported. Versions handed over and not yet stored are stored before the recorder
+/// ends; a process killed in between loses them, never the files themselves.
 class HistoryRecorder : public base::SaveObserver
 {
 public:
@@ -30,12 +38,14 @@ public:
         std::function<QDateTime()> clock;
         /// The login name stored with each version; the system's user name when empty.
         QString user;
-        /// Shows an Italian message to the user.
+        /// Shows an Italian message to the user. Called from the recorder's own thread (or,
+        /// when a save cannot even hand its version over, from the saving thread).
         std::function<void(const QString&)> report;
     };
 
     HistoryRecorder(base::ProgramFolder folder, Options options);
-    /// Removes itself as the save observer when it is the one installed.
+    /// Removes itself as the save observer when it is the one installed, and stores the
+    /// versions still pending.
     ~HistoryRecorder() override;
     HistoryRecorder(const HistoryRecorder&) = delete;
     HistoryRecorder& operator=(const HistoryRecorder&) = delete;
@@ -53,19 +63,39 @@ public:
 
     bool follows(const QString& path) const override;
     void fileSaved(const QString& path, const QByteArray& bytes, const QString& cause) noexcept override;
+    /// Returns once every version handed over is stored (or its failure reported).
+    void waitForPending() noexcept override;
 
     /// Records the files of the program folder the history keeps, as they are now, with
     /// `cause` (before an archive replaces them). Never throws.
     void recordCurrentFiles(const QString& cause) noexcept;
 
 private:
+    struct Pending
+    {
+        QString name;
+        QByteArray bytes;
+        QString cause;
+        QDateTime at;
+    };
+
+    void run() noexcept;
+    void store(const Pending& version) noexcept;
     void failed(const QString& detail) noexcept;
 
     base::ProgramFolder m_folder;
     Options m_options;
-    std::mutex m_mutex;
+
+    std::mutex m_mutex; // guards what follows, up to the thread
+    std::condition_variable m_changed;
+    std::deque<Pending> m_pending;
+    bool m_storing = false;
+    bool m_ending = false;
+    std::thread m_thread;
+
+    // The recorder's thread alone uses the store.
     std::unique_ptr<HistoryStore> m_store;
-    bool m_reported = false;
+    std::atomic<bool> m_reported = false;
 };
 
 /// The one message of a history that could not keep a version.

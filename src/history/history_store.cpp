@@ -3,12 +3,13 @@
 #include <map>
 #include <sqlite3.h>
 
-#include <QCryptographicHash>
-#include <QDataStream>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include "base/error.h"
+#include "history/content_codec.h"
 #include "store/sqlite_connection.h"
 #include "store/sqlite_statement.h"
 
@@ -21,13 +22,8 @@ constexpr qint64 APPLICATION_ID = 0x43417374;
 constexpr qint64 SCHEMA_VERSION = 1;
 /// How long a write waits for another process holding the file.
 constexpr int BUSY_TIMEOUT_MS = 1500;
-/// zlib level: the content is small and the save must stay quick.
-constexpr int COMPRESSION_LEVEL = 3;
-
-QByteArray digestOf(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
+/// zlib level: the fastest; a table compresses well at any level.
+constexpr int COMPRESSION_LEVEL = 1;
 
 /// Whether the engine's last failure means the file is not a usable history (as opposed
 /// to busy, locked, full or unreadable).
@@ -70,58 +66,65 @@ private:
     bool m_done = false;
 };
 
-/// A content stored as the lines that differ from a whole content of the same file: a
-/// table's file holds one cell per line, so a save that changes a few cells costs a few
-/// lines. Format: the line count, then for each differing line its index and its bytes.
-QByteArray lineDelta(const QByteArray& base, const QByteArray& bytes)
-{
-    const QList<QByteArray> was = base.split('\n');
-    const QList<QByteArray> now = bytes.split('\n');
-    QByteArray out;
-    QDataStream stream(&out, QIODevice::WriteOnly);
-    stream << quint32(now.size());
-    for (qsizetype i = 0; i < now.size(); ++i) {
-        if (i < was.size() && was[i] == now[i])
-            continue;
-        stream << quint32(i) << now[i];
-    }
-    return out;
-}
-
-QByteArray applyLineDelta(const QByteArray& base, const QByteArray& delta)
-{
-    QList<QByteArray> lines = base.split('\n');
-    QDataStream stream(delta);
-    quint32 count = 0;
-    stream >> count;
-    if (count > quint32(delta.size()) + quint32(lines.size()) + 1)
-        return {};
-    lines.resize(count);
-    while (!stream.atEnd() && stream.status() == QDataStream::Ok) {
-        quint32 index = 0;
-        QByteArray line;
-        stream >> index >> line;
-        if (stream.status() != QDataStream::Ok || index >= count)
-            return {};
-        lines[index] = line;
-    }
-    return lines.join('\n');
-}
-
 qint64 pragmaNumber(const store::SqliteConnection& db, const char* name)
 {
     store::SqliteStatement s(db, QStringLiteral("PRAGMA ") + QLatin1String(name));
     return s.step() ? s.value(0).toLongLong() : 0;
 }
 
+/// Makes a reused statement ready for its next run when a use of it ends, whichever way:
+/// a read left unfinished would hold its snapshot of the file open.
+class Reused
+{
+public:
+    explicit Reused(store::SqliteStatement& statement)
+        : m_statement(statement)
+    {
+    }
+    ~Reused() { m_statement.reset(); }
+    Reused(const Reused&) = delete;
+    Reused& operator=(const Reused&) = delete;
+
+private:
+    store::SqliteStatement& m_statement;
+};
+
 } // namespace
+
+/// The statements every recorded version runs, prepared once per connection.
+struct HistoryStore::Prepared
+{
+    explicit Prepared(const store::SqliteConnection& db)
+        : newest(db, QStringLiteral("SELECT v.number, c.digest, COALESCE(c.base, c.id) FROM versions v JOIN contents c "
+                                    "ON c.id = v.content WHERE v.file = ?1 ORDER BY v.number DESC LIMIT 1"))
+        , known(db, QStringLiteral("SELECT id FROM contents WHERE digest = ?1"))
+        , insertContent(db, QStringLiteral("INSERT INTO contents(digest, size, base, data) VALUES(?1, ?2, ?3, ?4)"))
+        , addVersion(db, QStringLiteral("INSERT INTO versions(file, number, saved_at, cause, user, content) "
+                                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"))
+    {
+    }
+
+    store::SqliteStatement newest;
+    store::SqliteStatement known;
+    store::SqliteStatement insertContent;
+    store::SqliteStatement addVersion;
+};
+
+HistoryStore::Prepared& HistoryStore::prepared()
+{
+    if (!m_prepared)
+        m_prepared = std::make_unique<Prepared>(*m_db);
+    return *m_prepared;
+}
 
 HistoryStore::HistoryStore(const QString& path)
     : m_path(path)
+    , m_deflater(std::make_unique<Deflater>(COMPRESSION_LEVEL))
 {
     try {
         open();
     } catch (const DamagedHistory&) {
+        m_prepared.reset();
         m_db.reset();
         moveAside();
         open();
@@ -180,10 +183,34 @@ void HistoryStore::createOrCheck()
         if (!check.step() || check.value(0).toString() != u"ok")
             throw DamagedHistory(QStringLiteral("Il file %1 è danneggiato.").arg(QFileInfo(m_path).fileName()));
     }
-    m_db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    useWriteAheadLog();
     // WAL commits need no sync of their own; a power cut may lose the last versions,
     // never the file's consistency.
     m_db->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+void HistoryStore::useWriteAheadLog()
+{
+    {
+        store::SqliteStatement mode(*m_db, QStringLiteral("PRAGMA journal_mode"));
+        if (mode.step() && mode.value(0).toString().compare(u"wal", Qt::CaseInsensitive) == 0)
+            return;
+    }
+    // Only the first opening of a new file gets here. The switch needs the file to itself,
+    // and SQLite does not wait for it as it waits for a lock: a second process opening the
+    // new file at the same moment is waited for here.
+    const QDeadlineTimer deadline(BUSY_TIMEOUT_MS);
+    for (;;) {
+        try {
+            m_db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            return;
+        } catch (const base::Error&) {
+            const int code = sqlite3_errcode(m_db->handle()) & 0xff;
+            if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || deadline.hasExpired())
+                throw;
+        }
+        QThread::msleep(5);
+    }
 }
 
 void HistoryStore::moveAside()
@@ -210,29 +237,27 @@ void HistoryStore::moveAside()
 bool HistoryStore::record(const QString& file, const QByteArray& bytes, const QString& cause, const QString& user,
                           const QDateTime& at)
 {
-    const QByteArray digest = digestOf(bytes);
+    const QByteArray digest = contentDigest(bytes);
     Transaction t(*m_db);
+    Prepared& p = prepared();
     int last = 0;
     qint64 newestBase = 0;
     {
-        store::SqliteStatement newest(*m_db, QStringLiteral("SELECT v.number, c.digest, COALESCE(c.base, c.id) "
-                                                            "FROM versions v JOIN contents c "
-                                                            "ON c.id = v.content WHERE v.file = ?1 "
-                                                            "ORDER BY v.number DESC LIMIT 1"));
-        newest.bind(1, file);
-        if (newest.step()) {
-            if (newest.blob(1) == digest)
+        const Reused use(p.newest);
+        p.newest.bind(1, file);
+        if (p.newest.step()) {
+            if (p.newest.blob(1) == digest)
                 return false;
-            last = static_cast<int>(newest.value(0).toLongLong());
-            newestBase = newest.value(2).toLongLong();
+            last = static_cast<int>(p.newest.value(0).toLongLong());
+            newestBase = p.newest.value(2).toLongLong();
         }
     }
     qint64 content = 0;
     {
-        store::SqliteStatement known(*m_db, QStringLiteral("SELECT id FROM contents WHERE digest = ?1"));
-        known.bindBlob(1, digest);
-        if (known.step())
-            content = known.value(0).toLongLong();
+        const Reused use(p.known);
+        p.known.bindBlob(1, digest);
+        if (p.known.step())
+            content = p.known.value(0).toLongLong();
     }
     if (content == 0) {
         // Against the whole content the file's newest version starts from, when that is
@@ -240,36 +265,34 @@ bool HistoryStore::record(const QString& file, const QByteArray& bytes, const QS
         QByteArray data;
         qint64 base = 0;
         if (newestBase != 0) {
-            data = qCompress(lineDelta(wholeContent(newestBase), bytes), COMPRESSION_LEVEL);
+            data = m_deflater->compress(lineDelta(wholeContent(newestBase), bytes));
             base = newestBase;
         }
         // A delta of a few lines is taken at once; a larger one only when it beats the whole.
         if (base == 0 || data.size() * 32 > bytes.size()) {
-            QByteArray whole = qCompress(bytes, COMPRESSION_LEVEL);
+            QByteArray whole = m_deflater->compress(bytes);
             if (base == 0 || data.size() * 4 >= whole.size()) {
                 data = std::move(whole);
                 base = 0;
             }
         }
-        store::SqliteStatement insert(
-            *m_db, QStringLiteral("INSERT INTO contents(digest, size, base, data) VALUES(?1, ?2, ?3, ?4)"));
-        insert.bindBlob(1, digest);
-        insert.bindInteger(2, bytes.size());
+        const Reused use(p.insertContent);
+        p.insertContent.bindBlob(1, digest);
+        p.insertContent.bindInteger(2, bytes.size());
         if (base != 0)
-            insert.bindInteger(3, base);
-        insert.bindBlob(4, data);
-        insert.step();
+            p.insertContent.bindInteger(3, base);
+        p.insertContent.bindBlob(4, data);
+        p.insertContent.step();
         content = sqlite3_last_insert_rowid(m_db->handle());
     }
-    store::SqliteStatement add(*m_db, QStringLiteral("INSERT INTO versions(file, number, saved_at, cause, user, content) "
-                                                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
-    add.bind(1, file);
-    add.bindInteger(2, last + 1);
-    add.bindInteger(3, at.toMSecsSinceEpoch());
-    add.bind(4, cause);
-    add.bind(5, user);
-    add.bindInteger(6, content);
-    add.step();
+    const Reused use(p.addVersion);
+    p.addVersion.bind(1, file);
+    p.addVersion.bindInteger(2, last + 1);
+    p.addVersion.bindInteger(3, at.toMSecsSinceEpoch());
+    p.addVersion.bind(4, cause);
+    p.addVersion.bind(5, user);
+    p.addVersion.bindInteger(6, content);
+    p.addVersion.step();
     t.commit();
     return true;
 }
@@ -326,7 +349,7 @@ QByteArray HistoryStore::content(const QString& file, int number) const
         data = qUncompress(s.blob(3));
     }
     const QByteArray bytes = base != 0 ? applyLineDelta(wholeContent(base), data) : data;
-    if (bytes.size() != size || digestOf(bytes) != digest)
+    if (bytes.size() != size || contentDigest(bytes) != digest)
         throw base::Error(QStringLiteral("La versione %1 di %2 nello storico è danneggiata.").arg(number).arg(file));
     return bytes;
 }

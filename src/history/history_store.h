@@ -12,6 +12,8 @@ class SqliteConnection;
 
 namespace history {
 
+class Deflater;
+
 /// One kept version of a file.
 struct Version
 {
@@ -65,14 +67,21 @@ public:
     int thin(const QDateTime& now, const Retention& retention);
 
 private:
+    struct Prepared;
+
     void open();
     void createOrCheck();
+    void useWriteAheadLog();
     void moveAside();
     QByteArray wholeContent(qint64 id) const;
+    Prepared& prepared();
 
     QString m_path;
     QString m_movedAside;
     std::unique_ptr<store::SqliteConnection> m_db;
+    std::unique_ptr<Deflater> m_deflater;
+    // Declared after the connection, so destroyed before it.
+    std::unique_ptr<Prepared> m_prepared;
     // The last whole content read, which the next save of the same file is compared with.
     mutable qint64 m_cachedId = 0;
     mutable QByteArray m_cached;

@@ -3,11 +3,23 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "base/save_observer.h"
 
 namespace history {
 
+namespace {
+
+/// The history at `path`, once the versions of this process's last saves are in it.
+const QString& withPendingSavesStored(const QString& path)
+{
+    base::waitForObservedSaves();
+    return path;
+}
+
+} // namespace
+
 VersionsBrowser::VersionsBrowser(const QString& historyPath, QString fileName, QByteArray current)
-    : m_store(historyPath)
+    : m_store(withPendingSavesStored(historyPath))
     , m_fileName(std::move(fileName))
     , m_current(std::move(current))
 {

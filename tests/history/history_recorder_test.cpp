@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <thread>
 
 #include "base/safe_file.h"
 #include "base/save_observer.h"
@@ -31,6 +32,11 @@ protected:
     std::vector<history::Version> kept(const QString& file)
     {
         return history::HistoryStore(tmp.path(history::HistoryStore::fileName())).versions(file);
+    }
+
+    static QByteArray tableLine(int i)
+    {
+        return QByteArray(3000, 'r') + "\nvalore=" + QByteArray::number(i) + "\n";
     }
 
     testsupport::TempProgramFolder tmp;
@@ -61,6 +67,7 @@ TEST_F(Recorder, KeepsTheTablesAndTheTwoSettingsFilesOfTheFolderOnly)
         base::writeFileAtomically(path, "contenuto");
     }
     base::writeFileAtomically(tmp.folder().dir() + QStringLiteral("/../Tab1.vts"), "fuori");
+    recorder.waitForPending();
     for (const Case& c : cases) {
         if (c.kept) {
             EXPECT_EQ(kept(QFileInfo(QString::fromUtf8(c.relative)).fileName()).size(), 1u) << c.relative;
@@ -85,6 +92,7 @@ TEST_F(Recorder, TheCauseInForceIsStoredWithTheUser)
         base::writeFileAtomically(tmp.path(QStringLiteral("Tab12.vts")), "3");
     }
     base::writeFileAtomically(tmp.path(QStringLiteral("Tab12.vts")), "4");
+    recorder.waitForPending();
     const auto versions = kept(QStringLiteral("Tab12.vts"));
     ASSERT_EQ(versions.size(), 4u);
     const QStringList expected = {QStringLiteral("Salva"), QStringLiteral("Riporto da Tab 12"),
@@ -100,8 +108,10 @@ TEST_F(Recorder, ALockedHistoryNeverFailsASaveAndIsReportedOnce)
     history::HistoryRecorder recorder(tmp.folder(), options());
     recorder.install();
     base::writeFileAtomically(tmp.path(QStringLiteral("Tab1.vts")), "prima");
+    recorder.waitForPending();
 
-    // Another program holds the history with a write lock for the whole time.
+    // Another program holds the history with a write lock for the whole time: the saves
+    // go on, and their versions are given up once the lock has been waited for long enough.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(tmp.path(history::HistoryStore::fileName()).toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -109,6 +119,7 @@ TEST_F(Recorder, ALockedHistoryNeverFailsASaveAndIsReportedOnce)
         base::writeFileAtomically(tmp.path(QStringLiteral("Tab1.vts")), bytes);
         EXPECT_EQ(tmp.readFile(QStringLiteral("Tab1.vts")), QByteArray(bytes));
     }
+    recorder.waitForPending();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_EQ(reports.size(), 1);
@@ -116,6 +127,7 @@ TEST_F(Recorder, ALockedHistoryNeverFailsASaveAndIsReportedOnce)
 
     // Once free again, the history goes on.
     base::writeFileAtomically(tmp.path(QStringLiteral("Tab1.vts")), "quarta");
+    recorder.waitForPending();
     const auto versions = kept(QStringLiteral("Tab1.vts"));
     ASSERT_FALSE(versions.empty());
     EXPECT_EQ(history::HistoryStore(tmp.path(history::HistoryStore::fileName()))
@@ -129,6 +141,7 @@ TEST_F(Recorder, ADamagedHistoryIsSaidAndTheSaveIsKeptInANewOne)
     history::HistoryRecorder recorder(tmp.folder(), options());
     recorder.install();
     base::writeFileAtomically(tmp.path(QStringLiteral("SI2.ini")), "[A]\nx=1\n");
+    recorder.waitForPending();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("era danneggiato")));
     EXPECT_EQ(kept(QStringLiteral("SI2.ini")).size(), 1u);
@@ -144,10 +157,38 @@ TEST_F(Recorder, RecordsTheCurrentFilesBeforeTheyAreReplaced)
     tmp.writeFile(QStringLiteral("note.txt"), "no");
     history::HistoryRecorder recorder(tmp.folder(), options());
     recorder.recordCurrentFiles(QStringLiteral("Prima del ripristino archivio"));
+    recorder.waitForPending();
     ASSERT_EQ(kept(QStringLiteral("Tab3.vts")).size(), 1u);
     EXPECT_EQ(kept(QStringLiteral("Tab3.vts"))[0].cause, QStringLiteral("Prima del ripristino archivio"));
     EXPECT_EQ(kept(QStringLiteral("Ente.ini")).size(), 1u);
     EXPECT_EQ(kept(QStringLiteral("note.txt")).size(), 0u);
+}
+
+TEST_F(Recorder, ABurstOfSavesFromTwoThreadsIsKeptWholeAndInOrderByTheTimeTheRecorderEnds)
+{
+    // More saves than the recorder lets wait, so that some saves wait for its thread.
+    constexpr int perThread = 150;
+    {
+        history::HistoryRecorder recorder(tmp.folder(), options());
+        recorder.install();
+        const auto saves = [this](const QString& name) {
+            for (int i = 0; i < perThread; ++i)
+                base::writeFileAtomically(tmp.path(name), tableLine(i));
+        };
+        std::thread other(saves, QStringLiteral("Tab2.vts"));
+        saves(QStringLiteral("Tab1.vts"));
+        other.join();
+    }
+    history::HistoryStore store(tmp.path(history::HistoryStore::fileName()));
+    for (const QString& name : {QStringLiteral("Tab1.vts"), QStringLiteral("Tab2.vts")}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto versions = store.versions(name);
+        ASSERT_EQ(versions.size(), std::size_t(perThread));
+        for (int i = 0; i < perThread; i += 37)
+            EXPECT_EQ(store.content(name, versions[std::size_t(i)].number), tableLine(i));
+        EXPECT_EQ(store.content(name, versions.back().number), tableLine(perThread - 1));
+    }
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(Recorder, AProcessKilledWhileSavingLeavesTheTableAndTheHistoryReadable)

@@ -166,7 +166,8 @@ TEST_F(Store, TwoProcessesWritingAtOnceLoseNothing)
                         ++failures;
                     }
                 }
-            } catch (const base::Error&) {
+            } catch (const base::Error& e) {
+                fprintf(stderr, "CHILD: %s\n", qUtf8Printable(e.userText()));
                 ::_exit(2);
             }
             ::_exit(failures == 0 ? 0 : 1);

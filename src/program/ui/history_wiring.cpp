@@ -1,6 +1,7 @@
 #include "program/ui/history_wiring.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 
@@ -77,8 +78,11 @@ VersionHistory::VersionHistory(Context& context)
     history::HistoryRecorder::Options options;
     const store::InstallationSettings& installation = context.startup.installation();
     options.retention = {installation.historyAllDays, installation.historyDailyDays};
+    // The recorder reports from its own thread; the message is shown from the window's.
     options.report = [&prompter = context.prompter](const QString& text) {
-        prompter.message(text, base::Prompter::Icon::Warning);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&prompter, text] { prompter.message(text, base::Prompter::Icon::Warning); },
+            Qt::QueuedConnection);
     };
     base::setDefaultSaveCause(QStringLiteral("Salva"));
     m_recorder = std::make_unique<history::HistoryRecorder>(context.folder, std::move(options));
