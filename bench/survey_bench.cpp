@@ -185,9 +185,10 @@ void BM_ExportAgainstItsReads(benchmark::State& st)
         grid::WorkbookCache workbooks(s.folder);
         const grid::WorkbookCache::Hold hold(workbooks);
         const auto runner = app::makeCheckRunner(s.state, workbooks, s.reference, s.prompter, {});
+        app::TransmissionEngine engine(s.state, s.folder, s.installation, s.reference, *runner, s.prompter);
+        engine.builder().compressArchiveAhead();
         if (runner->RunChecks())
             st.SkipWithError("the dataset should give no finding");
-        app::TransmissionEngine engine(s.state, s.folder, s.installation, s.reference, *runner, s.prompter);
         if (!engine.builder().build(true, true, QDate(2017, 3, 5)))
             st.SkipWithError("the build stopped");
     });

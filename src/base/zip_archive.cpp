@@ -14,8 +14,10 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include "base/deflate_ahead.h"
 #include "base/error.h"
 #include "base/italian.h"
+#include "base/zip_deflate.h"
 
 namespace base {
 
@@ -52,56 +54,6 @@ QByteArray emptyArchive()
     QByteArray bytes("PK\x05\x06", 4);
     bytes.append(18, '\0');
     return bytes;
-}
-
-/// An entry compressed ahead of the archive: the raw deflate stream, exactly as libzip's
-/// own deflate would produce it for the same level, and the CRC of the plain bytes.
-struct Deflated
-{
-    QByteArray stream;
-    quint32 crc = 0;
-    qint64 size = 0;
-    bool ok = false;
-};
-
-/// libzip's deflate: raw stream (no zlib header), the largest window, the largest memory
-/// level, the default strategy. Input given in any pieces yields the same stream.
-Deflated deflateEntry(const QByteArray& data, int level)
-{
-    Deflated out;
-    out.size = data.size();
-    z_stream zs;
-    std::memset(&zs, 0, sizeof zs);
-    if (deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
-        return out;
-    constexpr qint64 PIECE = qint64{1} << 30; // what one call of zlib takes or gives at most
-    out.stream.resize(std::min<qint64>(data.size(), PIECE) / 2 + 1024);
-    const auto* in = reinterpret_cast<const Bytef*>(data.constData());
-    qint64 given = 0;
-    qint64 written = 0;
-    int rc = Z_OK;
-    do {
-        if (zs.avail_in == 0 && given < data.size()) {
-            const qint64 piece = std::min(PIECE, data.size() - given);
-            zs.next_in = const_cast<Bytef*>(in + given);
-            zs.avail_in = static_cast<uInt>(piece);
-            given += piece;
-        }
-        if (written == out.stream.size())
-            out.stream.resize(out.stream.size() + std::min(out.stream.size(), PIECE));
-        const qint64 room = std::min(PIECE, out.stream.size() - written);
-        zs.next_out = reinterpret_cast<Bytef*>(out.stream.data() + written);
-        zs.avail_out = static_cast<uInt>(room);
-        rc = deflate(&zs, given < data.size() ? Z_NO_FLUSH : Z_FINISH);
-        written += room - static_cast<qint64>(zs.avail_out);
-    } while (rc == Z_OK || rc == Z_BUF_ERROR);
-    deflateEnd(&zs);
-    if (rc != Z_STREAM_END)
-        return out;
-    out.stream.resize(written);
-    out.crc = static_cast<quint32>(crc32_z(0L, in, static_cast<z_size_t>(data.size())));
-    out.ok = true;
-    return out;
 }
 
 /// The general purpose flags libzip's deflate gives an entry of a compression level.
@@ -189,14 +141,16 @@ zip_int64_t precompressedSource(void* userdata, void* data, zip_uint64_t len, zi
     }
 }
 
-/// Compresses every entry, on as many threads as the processor has (at most one an
-/// entry); the streams come out as the one-thread compression would give them.
-std::vector<Deflated> deflateAll(const QList<QByteArray>& data, int level)
+/// Compresses every entry that `out` does not hold yet, on as many threads as the
+/// processor has (at most one an entry); the streams come out as the one-thread
+/// compression would give them.
+void deflateAll(const QList<QByteArray>& data, int level, std::vector<Deflated>& out)
 {
-    std::vector<Deflated> out(static_cast<size_t>(data.size()));
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
         for (qsizetype i = next++; i < data.size(); i = next++) {
+            if (out[static_cast<size_t>(i)].ok)
+                continue;
             // An entry that cannot be compressed here (out of memory) is left to libzip,
             // which reports its own failure.
             try {
@@ -219,7 +173,6 @@ std::vector<Deflated> deflateAll(const QList<QByteArray>& data, int level)
     work();
     for (std::thread& t : threads)
         t.join();
-    return out;
 }
 
 } // namespace
@@ -271,7 +224,17 @@ int ZipWriter::commit()
     // The entries are compressed side by side before libzip writes them one after the
     // other; the streams are those libzip would write itself.
     const bool ahead = m_level >= 1 && m_level <= 9;
-    const std::vector<Deflated> deflated = ahead ? deflateAll(m_data, m_level) : std::vector<Deflated>{};
+    std::vector<Deflated> deflated;
+    if (ahead) {
+        deflated.resize(static_cast<size_t>(m_data.size()));
+        if (m_ahead) {
+            for (qsizetype i = 0; i < m_data.size(); ++i) {
+                if (const Deflated* done = m_ahead->find(m_data[i], m_level))
+                    deflated[static_cast<size_t>(i)] = *done;
+            }
+        }
+        deflateAll(m_data, m_level, deflated);
+    }
     const time_t now = time(nullptr);
     for (qsizetype i = 0; i < m_names.size(); ++i) {
         // The buffers live in m_data and `deflated` until zip_close() has read them.

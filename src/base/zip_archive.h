@@ -12,6 +12,8 @@ struct zip;
 
 namespace base {
 
+class DeflateAhead;
+
 /// Writes a ZIP archive of bare file names. Nothing reaches the archive path until
 /// commit(), which lets libzip write a temporary file beside it and puts that in place as
 /// base::SafeFile does (synced, renamed, folder synced), so a failure or a full disk never
@@ -28,6 +30,10 @@ public:
     void addFile(const QString& name, const QString& sourcePath);
     void addData(const QString& name, const QByteArray& data);
 
+    /// Entries whose bytes `ahead` has compressed already are taken from it. It must live
+    /// until commit() returns.
+    void setAhead(const DeflateAhead* ahead) { m_ahead = ahead; }
+
     /// Writes the archive; returns the number of entries stored. Throws base::Error.
     int commit();
 
@@ -39,6 +45,7 @@ private:
     FileAccess m_access;
     QStringList m_names;
     QList<QByteArray> m_data;
+    const DeflateAhead* m_ahead = nullptr;
 };
 
 /// What the central directory of an archive says about one entry.

@@ -38,6 +38,10 @@ FolderRun exportFolder(const base::ProgramFolder& folder, const ExportChoice& ch
     grid::WorkbookCache workbooks(folder);
     const grid::WorkbookCache::Hold hold(workbooks);
     auto checks = app::makeCheckRunner(session.state(), workbooks, session.reference(), prompter, view);
+    app::TransmissionEngine engine(session.state(), folder, session.installation(), session.reference(), *checks,
+                                   prompter);
+    // The archive's files are compressed while the checks run.
+    engine.builder().compressArchiveAhead();
     const bool findings = checks->RunChecks();
     run.findings = static_cast<int>(checks->findings().size());
     run.blocking = checks->BlockingErrors();
@@ -52,8 +56,6 @@ FolderRun exportFolder(const base::ProgramFolder& folder, const ExportChoice& ch
         return run;
     }
 
-    app::TransmissionEngine engine(session.state(), folder, session.installation(), session.reference(), *checks,
-                                   prompter);
     // The builder saves Ente.ini with the confirmed code before it writes the files.
     if (!engine.builder().build(choice.account, choice.report)) {
         run.exitCode = engine.builder().lastOutcome() == transmit::TransmissionBuilder::Outcome::Failed

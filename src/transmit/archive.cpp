@@ -15,6 +15,8 @@ namespace transmit {
 
 namespace {
 
+constexpr int ARCHIVE_LEVEL = 9;
+
 QStringList matching(const QDir& dir, const std::function<bool(const QString&)>& accept)
 {
     QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -62,9 +64,19 @@ QByteArray entitySettingsWithoutPassword(const QByteArray& enteIni)
     return ini.toBytes();
 }
 
-int writeTransmissionArchive(const QString& archivePath, const QStringList& files)
+std::unique_ptr<base::DeflateAhead> compressArchiveFilesAhead(const base::ProgramFolder& folder)
 {
-    base::ZipWriter zip(archivePath, 9);
+    QStringList files = transmissionArchiveFiles(folder, QString(), QString());
+    files.removeIf([](const QString& path) {
+        return QFileInfo(path).fileName().compare(QStringLiteral("Ente.ini"), Qt::CaseInsensitive) == 0;
+    });
+    return std::make_unique<base::DeflateAhead>(std::move(files), ARCHIVE_LEVEL);
+}
+
+int writeTransmissionArchive(const QString& archivePath, const QStringList& files, const base::DeflateAhead* ahead)
+{
+    base::ZipWriter zip(archivePath, ARCHIVE_LEVEL);
+    zip.setAhead(ahead);
     for (const QString& path : files) {
         const QString name = QFileInfo(path).fileName();
         if (name.compare(QStringLiteral("Ente.ini"), Qt::CaseInsensitive) == 0) {

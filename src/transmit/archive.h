@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+#include "base/deflate_ahead.h"
 #include "base/program_folder.h"
 
 namespace transmit {
@@ -23,9 +25,16 @@ QStringList transmissionArchiveFiles(const base::ProgramFolder& folder, const QS
 /// program wrote comes out as on disk but for that one line.
 QByteArray entitySettingsWithoutPassword(const QByteArray& enteIni);
 
+/// Starts compressing, on a thread of its own, the files of the folder the archive will
+/// carry as they are now (all but the two transmission files, written last, and Ente.ini,
+/// stored changed), for a writeTransmissionArchive() to come.
+std::unique_ptr<base::DeflateAhead> compressArchiveFilesAhead(const base::ProgramFolder& folder);
+
 /// Writes the archive (compression level 9, bare names); Ente.ini is stored through
-/// entitySettingsWithoutPassword, the file on disk is not touched. Returns the number
-/// of files stored. Throws base::Error.
-int writeTransmissionArchive(const QString& archivePath, const QStringList& files);
+/// entitySettingsWithoutPassword, the file on disk is not touched. The entries `ahead`
+/// compressed with the same bytes are taken from it. Returns the number of files stored.
+/// Throws base::Error.
+int writeTransmissionArchive(const QString& archivePath, const QStringList& files,
+                             const base::DeflateAhead* ahead = nullptr);
 
 } // namespace transmit

@@ -32,12 +32,21 @@ const QString UNKNOWN_ERROR = QStringLiteral("Creazione file interrotta a causa 
 class TextFile : public LineSink
 {
 public:
-    explicit TextFile(const QString& path)
+    /// With `ahead`, the file is compressed for the archive while it is written.
+    TextFile(const QString& path, base::DeflateAhead* ahead)
         : m_file(path, base::FileAccess::Shared)
+        , m_ahead(ahead)
+        , m_stream(ahead ? ahead->stream() : nullptr)
     {
     }
 
-    void writeLine(const QString& line) override { m_file.write(base::encodeCp1252(line) + "\r\n"); }
+    void writeLine(const QString& line) override
+    {
+        const QByteArray bytes = base::encodeCp1252(line) + "\r\n";
+        m_file.write(bytes);
+        if (m_stream)
+            m_stream->append(bytes);
+    }
 
     void close()
     {
@@ -45,10 +54,16 @@ public:
             return;
         m_closed = true;
         m_file.commit();
+        if (m_stream) {
+            base::Deflated deflated = m_stream->finish();
+            m_ahead->adopt(m_stream->data(), std::move(deflated));
+        }
     }
 
 private:
     base::SafeFile m_file;
+    base::DeflateAhead* m_ahead;
+    std::unique_ptr<base::DeflateStream> m_stream;
     bool m_closed = false;
 };
 
@@ -242,8 +257,20 @@ std::optional<QString> TransmissionBuilder::checkInstitution(const QString& code
     return name;
 }
 
+void TransmissionBuilder::compressArchiveAhead()
+{
+    if (!m_archiveAhead)
+        m_archiveAhead = compressArchiveFilesAhead(m_folder);
+}
+
 bool TransmissionBuilder::build(bool exportAccount, bool exportReport, const QDate& today)
 {
+    // While the code is asked for and the records are written, the archive's files are
+    // compressed; whatever the build's end, the work is let go with it.
+    compressArchiveAhead();
+    const std::unique_ptr<base::DeflateAhead> ahead = std::move(m_archiveAhead);
+    m_aheadInUse = ahead.get();
+    const auto done = qScopeGuard([this] { m_aheadInUse = nullptr; });
     m_outcome = Outcome::Refused;
     if (!checkBeforeWriting(exportAccount, exportReport))
         return false;
@@ -395,8 +422,8 @@ bool TransmissionBuilder::writeFiles(bool exportAccount, bool exportReport, cons
 {
     if (!QDir().mkpath(exportFolder()))
         throw base::Error(QStringLiteral("Impossibile creare la cartella ") + exportFolder());
-    TextFile account(m_paths->accountFile);
-    TextFile report(m_paths->reportFile);
+    TextFile account(m_paths->accountFile, m_aheadInUse);
+    TextFile report(m_paths->reportFile, m_aheadInUse);
     for (TextFile* file : {&account, &report}) {
         file->writeLine(QString::fromLatin1(FILE_VERSION_TEXT));
         file->writeLine(m_state.text(QStringLiteral("ENTE")));
@@ -420,7 +447,7 @@ bool TransmissionBuilder::writeFiles(bool exportAccount, bool exportReport, cons
     int stored = 0;
     QString cause;
     try {
-        stored = writeTransmissionArchive(m_paths->archive, files);
+        stored = writeTransmissionArchive(m_paths->archive, files, m_aheadInUse);
     } catch (const base::Error& e) {
         stored = 0;
         cause = QStringLiteral("\r\n") + e.userText();

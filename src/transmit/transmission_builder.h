@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QDate>
 #include <QString>
 
+#include "base/deflate_ahead.h"
 #include "base/program_folder.h"
 #include "base/prompter.h"
 #include "checks/finding.h"
@@ -69,6 +71,10 @@ public:
     /// The account choice ("Esporta i Dati del Conto ") and the report choice ("Esporta i
     /// Dati della Relazione"). Returns true when the archive was written.
     bool build(bool exportAccount, bool exportReport, const QDate& today = QDate::currentDate());
+    /// Starts compressing the folder's files for the archive of the next build, on a thread
+    /// of its own, so that the work before the build (a check run) covers it. build()
+    /// starts it itself when not started, and ends it.
+    void compressArchiveAhead();
 
     /// How the last build() ended: the archive was written; it stopped on a check, an
     /// answer or a writer's refusal; or it stopped on an error (a file that could not be
@@ -113,6 +119,8 @@ private:
     base::Prompter& m_prompter;
     BuilderServices m_services;
     std::optional<TransmissionPaths> m_paths;
+    std::unique_ptr<base::DeflateAhead> m_archiveAhead;
+    base::DeflateAhead* m_aheadInUse = nullptr; // during build()
     Outcome m_outcome = Outcome::Refused;
     /// During dryRun(): the obstacles listed so far, and the prompter that lists the
     /// messages of the services in place of showing them.

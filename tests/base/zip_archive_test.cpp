@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "base/deflate_ahead.h"
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "base/zip_archive.h"
+#include "base/zip_deflate.h"
 
 using namespace base;
 
@@ -256,4 +258,96 @@ TEST(ZipArchive, TheArchiveIsByteForByteTheOneLibzipWrites)
             EXPECT_TRUE(back[i].data == entries[i].second);
         }
     }
+}
+
+// The entries compressed before the archive is written (the folder's files, while a check
+// run goes on) or while their file is written (the transmission files) give the archive
+// libzip writes itself; a file changed after it was compressed ahead is stored as it is now.
+TEST(ZipArchive, EntriesCompressedAheadOrWhileWrittenGiveTheArchiveLibzipWritesAndNeverAStaleOne)
+{
+    std::mt19937 random(11);
+    QByteArray noise(90000, Qt::Uninitialized);
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xff);
+    QByteArray workbook;
+    for (int r = 1; workbook.size() < 300000; ++r)
+        workbook += QStringLiteral("{\"r\":%1,\"v\":%2},\n").arg(r).arg(random() % 1000).toUtf8();
+    QList<QByteArray> records;
+    for (int r = 0; r < 30000; ++r)
+        records << QStringLiteral("%1%2\r\n").arg(r % 50, 6, 10, QLatin1Char('0')).arg(QString(r % 7, u' ')).toUtf8();
+    records << QByteArray(200000, ' ') + "\r\n" << "END\r\n";
+
+    QTemporaryDir tmp;
+    const auto path = [&tmp](const char* name) { return tmp.filePath(QString::fromUtf8(name)); };
+    const auto put = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    put(path("Tab1.vts"), workbook);
+    put(path("Pi2.dat"), noise);
+    put(path("Tab4.vts"), workbook.left(100000));
+    put(path("vuoto.ini"), QByteArray());
+
+    DeflateAhead ahead({path("Tab1.vts"), path("Pi2.dat"), path("Tab4.vts"), path("vuoto.ini")}, 9);
+    ASSERT_NE(ahead.find(workbook.left(100000), 9), nullptr) << "compressed ahead as it was";
+    EXPECT_EQ(ahead.find(workbook.left(100000), 5), nullptr) << "another level is compressed again";
+    const QByteArray changed = workbook.left(99990) + "CAMBIATO!!";
+    put(path("Tab4.vts"), changed);
+
+    const std::unique_ptr<DeflateStream> stream = ahead.stream();
+    QByteArray exported;
+    for (const QByteArray& line : std::as_const(records)) {
+        stream->append(line);
+        exported += line;
+    }
+    Deflated deflated = stream->finish();
+    ASSERT_TRUE(stream->data() == exported);
+    EXPECT_TRUE(deflated.stream == deflateEntry(exported, 9).stream);
+    ahead.adopt(stream->data(), std::move(deflated));
+
+    ZipWriter zip(path("a.zip"), 9);
+    zip.setAhead(&ahead);
+    zip.addData(QStringLiteral("Export_H501_05032017.txt"), exported);
+    for (const char* name : {"Tab1.vts", "Pi2.dat", "Tab4.vts", "vuoto.ini"})
+        zip.addFile(QString::fromUtf8(name), path(name));
+    ASSERT_EQ(zip.commit(), 5);
+
+    const QList<std::pair<QString, QByteArray>> entries = {
+        {QStringLiteral("Export_H501_05032017.txt"), exported}, {QStringLiteral("Tab1.vts"), workbook},
+        {QStringLiteral("Pi2.dat"), noise},                     {QStringLiteral("Tab4.vts"), changed},
+        {QStringLiteral("vuoto.ini"), QByteArray()},
+    };
+    QFile written(path("a.zip"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray ours = written.readAll();
+    const QByteArray theirs = libzipArchive(path("b.zip"), entries, 9);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(withoutTimes(ours) == withoutTimes(theirs));
+    const QList<ZipEntryData> back = readZip(path("a.zip"));
+    ASSERT_EQ(back.size(), entries.size());
+    EXPECT_TRUE(back[3].data == changed);
+}
+
+TEST(ZipArchive, AStreamFedInAnyPiecesGivesTheStreamOfTheWhole)
+{
+    QByteArray whole;
+    for (int i = 0; whole.size() < 500000; ++i)
+        whole += QByteArray::number(i * 7919 % 10007) + (i % 3 ? " " : "\r\n");
+    for (const qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(65536), qsizetype(200000), whole.size()}) {
+        SCOPED_TRACE(piece);
+        DeflateStream stream(9);
+        for (qsizetype at = 0; at < whole.size(); at += piece)
+            stream.append(whole.mid(at, piece));
+        const Deflated deflated = stream.finish();
+        const Deflated expected = deflateEntry(whole, 9);
+        ASSERT_TRUE(deflated.ok);
+        EXPECT_TRUE(deflated.stream == expected.stream);
+        EXPECT_EQ(deflated.crc, expected.crc);
+        EXPECT_EQ(deflated.size, whole.size());
+    }
+    DeflateStream empty(9);
+    const Deflated none = empty.finish();
+    EXPECT_TRUE(none.ok);
+    EXPECT_TRUE(none.stream == deflateEntry(QByteArray(), 9).stream);
 }
