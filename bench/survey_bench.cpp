@@ -12,6 +12,7 @@
 #include "grid/workbook_cache.h"
 #include "grid/workbook_cell_source.h"
 #include "side_by_side.h"
+#include "spreadsheets/tables_to_xlsx.h"
 #include "store/contract_info.h"
 #include "store/entity_settings.h"
 #include "support/survey_dataset.h"
@@ -197,7 +198,8 @@ void BM_ExportAgainstItsReads(benchmark::State& st)
 BENCHMARK(BM_ExportAgainstItsReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What bench/against-libreoffice sets against LibreOffice: every workbook of the return
-// opened, calculated and saved as .xlsx. With CA_BENCH_XLSX_DIR set, the .xlsx files
+// opened, calculated and saved as .xlsx, as "xlsx CARTELLA" and "Salva tutte le tabelle in
+// formato Excel" do it. With CA_BENCH_XLSX_DIR set, the .xlsx files
 // LibreOffice is to convert are left there.
 void BM_ReturnReadCalculateSaveXlsx(benchmark::State& st)
 {
@@ -207,12 +209,9 @@ void BM_ReturnReadCalculateSaveXlsx(benchmark::State& st)
     const QDir target(kept.isEmpty() ? out.path() : QString::fromLocal8Bit(kept));
     QDir().mkpath(target.path());
     for (auto _ : st) {
-        for (const QString& name : names) {
-            grid::Workbook wb;
-            wb.ReadWorkbook(survey().folder.path(name));
-            wb.WriteWorkbook(target.filePath(QString(name).replace(QStringLiteral(".vts"), QStringLiteral(".xlsx"))),
-                             grid::FILE_TYPE_XLSX);
-        }
+        const spreadsheets::XlsxExport done = spreadsheets::exportTablesAsXlsx(survey().folder, names, target.path());
+        if (!done.failures.isEmpty())
+            st.SkipWithError("a table was not saved");
     }
     st.counters["workbooks"] = names.size();
 }

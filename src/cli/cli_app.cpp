@@ -47,6 +47,7 @@ const std::vector<Command>& commands()
         {"inspect", "inspect FILE [--format text|json|csv] [--section N] [--record TIPO] | inspect VECCHIO NUOVO --diff",
          runInspect},
         {"history", "history TABELLA|Ente.ini|SI2.ini list | diff N [M] | restore N", runHistory},
+        {"xlsx", "xlsx CARTELLA [TABELLA...]", runXlsx},
     };
     return all;
 }

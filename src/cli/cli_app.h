@@ -46,5 +46,7 @@ int runInspect(CommandContext& ctx);
 /// `history FILE list | diff N [M] | restore N` on the version history of a table or of
 /// Ente.ini / SI2.ini.
 int runHistory(CommandContext& ctx);
+/// Every table of the folder (or those named) saved as .xlsx into a folder.
+int runXlsx(CommandContext& ctx);
 
 } // namespace cli

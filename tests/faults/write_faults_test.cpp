@@ -325,6 +325,12 @@ const std::vector<WriterCase>& writerCases()
                        {{s("Tab12.xlsx"), true}},
                        {},
                        {s("Tab12.xlsx: ") + DISK_FULL}});
+        all.push_back({"AllTablesAsSpreadsheets",
+                       [](const Env& env) { env.tmp.writeFile(s("Tab12.xlsx"), "foglio di prima"); },
+                       [](const Env& env) { return env.cli({s("xlsx"), env.dir(), s("Tab12")}); },
+                       {{s("Tab12.xlsx"), true}},
+                       {},
+                       {s("Tab12.xlsx: ") + DISK_FULL}});
         all.push_back({"ReferenceImport",
                        {},
                        [](const Env& env) {

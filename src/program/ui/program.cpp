@@ -18,6 +18,7 @@
 #include "program/ui/form_wiring.h"
 #include "program/ui/inspect_wiring.h"
 #include "program/ui/reference_wiring.h"
+#include "program/ui/spreadsheets_wiring.h"
 #include "program/ui/session_wiring.h"
 #include "program/ui/table_wiring.h"
 #include "program/ui/update_wiring.h"
@@ -123,6 +124,7 @@ void Program::build()
     m_checks = std::make_unique<ChecksAndTransmission>(context, *m_mainWindow, m_updateAndMail->mailer());
     m_fileViewer = std::make_unique<FileViewer>(context, *m_mainWindow, m_checks->transmitDialog());
     wireReferenceAmounts(context, *m_mainWindow);
+    wireSpreadsheets(context, *m_mainWindow);
     m_mainWindow->updateCommands();
 }
 
