@@ -215,6 +215,6 @@ void BM_ReturnReadCalculateSaveXlsx(benchmark::State& st)
     }
     st.counters["workbooks"] = names.size();
 }
-BENCHMARK(BM_ReturnReadCalculateSaveXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReturnReadCalculateSaveXlsx)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
