@@ -17,6 +17,7 @@
 #include "base/deflate_ahead.h"
 #include "base/error.h"
 #include "base/italian.h"
+#include "base/on_cores.h"
 #include "base/zip_deflate.h"
 
 namespace base {
@@ -146,33 +147,17 @@ zip_int64_t precompressedSource(void* userdata, void* data, zip_uint64_t len, zi
 /// compression would give them.
 void deflateAll(const QList<QByteArray>& data, int level, std::vector<Deflated>& out)
 {
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (qsizetype i = next++; i < data.size(); i = next++) {
-            if (out[static_cast<size_t>(i)].ok)
-                continue;
-            // An entry that cannot be compressed here (out of memory) is left to libzip,
-            // which reports its own failure.
-            try {
-                out[static_cast<size_t>(i)] = deflateEntry(data[i], level);
-            } catch (...) {
-                out[static_cast<size_t>(i)] = Deflated{};
-            }
-        }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const qsizetype helpers = std::min<qsizetype>(static_cast<qsizetype>(cores) - 1, data.size() - 1);
-    std::vector<std::thread> threads;
-    for (qsizetype t = 0; t < helpers; ++t) {
+    forEachOnCores(data.size(), [&](qsizetype i) {
+        if (out[static_cast<size_t>(i)].ok)
+            return;
+        // An entry that cannot be compressed here (out of memory) is left to libzip,
+        // which reports its own failure.
         try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // fewer threads: the work is shared among those there are
+            out[static_cast<size_t>(i)] = deflateEntry(data[i], level);
+        } catch (...) {
+            out[static_cast<size_t>(i)] = Deflated{};
         }
-    }
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    });
 }
 
 } // namespace

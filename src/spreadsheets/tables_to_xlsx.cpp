@@ -1,15 +1,13 @@
 #include "spreadsheets/tables_to_xlsx.h"
 
-#include <algorithm>
-#include <atomic>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <QDir>
 #include <QFileInfo>
 
 #include "base/error.h"
+#include "base/on_cores.h"
 #include "grid/workbook.h"
 
 namespace spreadsheets {
@@ -43,39 +41,23 @@ XlsxExport exportTablesAsXlsx(const base::ProgramFolder& folder, const QStringLi
         throw base::Error(QStringLiteral("Impossibile creare la cartella ") + QDir::toNativeSeparators(targetFolder));
     const QDir target(targetFolder);
     std::vector<std::optional<QString>> failures(static_cast<std::size_t>(tables.size()));
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (qsizetype i = next++; i < tables.size(); i = next++) {
-            const QString& table = tables[i];
-            QString failure;
-            try {
-                grid::Workbook workbook;
-                workbook.ReadWorkbook(folder.path(table));
-                workbook.WriteWorkbook(target.filePath(xlsxName(table)), grid::FILE_TYPE_XLSX);
-            } catch (const base::Error& e) {
-                failure = e.userText();
-            } catch (const std::exception& e) {
-                failure = table + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
-            }
-            if (!failure.isEmpty())
-                failures[static_cast<std::size_t>(i)] = failure;
-            if (done)
-                done(table);
-        }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const qsizetype helpers = std::min<qsizetype>(static_cast<qsizetype>(cores) - 1, tables.size() - 1);
-    std::vector<std::thread> threads;
-    for (qsizetype t = 0; t < helpers; ++t) {
+    base::forEachOnCores(tables.size(), [&](qsizetype i) {
+        const QString& table = tables[i];
+        QString failure;
         try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // the tables are shared among the threads there are
+            grid::Workbook workbook;
+            workbook.ReadWorkbook(folder.path(table));
+            workbook.WriteWorkbook(target.filePath(xlsxName(table)), grid::FILE_TYPE_XLSX);
+        } catch (const base::Error& e) {
+            failure = e.userText();
+        } catch (const std::exception& e) {
+            failure = table + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
         }
-    }
-    work();
-    for (std::thread& t : threads)
-        t.join();
+        if (!failure.isEmpty())
+            failures[static_cast<std::size_t>(i)] = failure;
+        if (done)
+            done(table);
+    });
     for (qsizetype i = 0; i < tables.size(); ++i) {
         if (const std::optional<QString>& failure = failures[static_cast<std::size_t>(i)])
             result.failures << *failure;
