@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
 
@@ -286,7 +287,15 @@ void exportXlsx(const WorkbookData& data, const QString& path)
         lxw_worksheet* ws = workbook_add_worksheet(book, "Foglio1");
         if (ws)
             writeSheet(book, ws, data);
-        const lxw_error closed = workbook_close(book);
+        lxw_error closed = LXW_NO_ERROR;
+        {
+            // libxlsxwriter writes the file's creation time through gmtime(), whose result
+            // is shared by the whole process: workbooks saved side by side close one at a
+            // time.
+            static std::mutex closing;
+            const std::lock_guard lock(closing);
+            closed = workbook_close(book);
+        }
         if (!ws || closed != LXW_NO_ERROR)
             throw WorkbookError(
                 QStringLiteral("Impossibile salvare il file %1: %2").arg(shown, xlsxErrorText(closed)));

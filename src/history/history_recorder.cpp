@@ -172,7 +172,7 @@ void HistoryRecorder::store(const Pending& version) noexcept
                                                 "delle versioni riparte da questo salvataggio.")
                                      .arg(HistoryStore::fileName(),
                                           QDir::toNativeSeparators(m_store->movedAside())));
-            m_store->thin(m_options.clock(), m_options.retention);
+            m_store->thin(version.at, m_options.retention);
         }
         m_store->record(version.name, version.bytes, version.cause, m_options.user, version.at);
     } catch (const base::Error& e) {

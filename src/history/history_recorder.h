@@ -34,7 +34,8 @@ public:
     struct Options
     {
         Retention retention;
-        /// Tests set a clock of their own.
+        /// Tests set a clock of their own. Called from the saving threads only: the recorder's
+        /// thread works with the time each save was handed over.
         std::function<QDateTime()> clock;
         /// The login name stored with each version; the system's user name when empty.
         QString user;
