@@ -2,36 +2,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTextStream>
 
 #include "base/zip_archive.h"
 #include "cli/cli_app.h"
 #include "history/history_store.h"
+#include "support/cli_run.h"
 #include "support/temp_program_folder.h"
 
 namespace {
 
-struct Result
-{
-    int code;
-    QString out;
-    QString err;
-};
+using Result = testsupport::CliRun;
 
 class HistoryCommand : public ::testing::Test
 {
 protected:
-    Result cli(QStringList args)
-    {
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        args.prepend(tmp.folder().dir());
-        args.prepend(QStringLiteral("--dir"));
-        const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), outStream, errStream);
-        return {code, out, err};
-    }
+    Result cli(const QStringList& args) { return testsupport::runCli(tmp, args); }
     /// Types `value` into cell C11 of Tab 1 and saves, as the table window would.
     void typeIntoTab1(const QString& value)
     {

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "base/zip_archive.h"
-#include "cli_run.h"
+#include "support/cli_run.h"
 #include "grid/workbook.h"
 #include "spreadsheets/tables_to_xlsx.h"
 #include "support/survey_dataset.h"
@@ -97,7 +97,7 @@ TEST_F(TablesToXlsx, TheCommandSavesTheNamedTablesOfTheFolderOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         QDir(target).removeRecursively();
-        const tabletest::CliRun run = tabletest::runCli(tmp, QStringList{QStringLiteral("xlsx"), target} + c.args);
+        const testsupport::CliRun run = testsupport::runCli(tmp, QStringList{QStringLiteral("xlsx"), target} + c.args);
         EXPECT_EQ(run.code, c.code) << run.err.toStdString();
         const QStringList written = QDir(target).entryList(QDir::Files, QDir::Name);
         if (c.args.isEmpty()) {
@@ -110,5 +110,5 @@ TEST_F(TablesToXlsx, TheCommandSavesTheNamedTablesOfTheFolderOnly)
             EXPECT_TRUE(run.err.contains(QStringLiteral("non è nella cartella"))) << run.err.toStdString();
         }
     }
-    EXPECT_EQ(tabletest::runCli(tmp, {QStringLiteral("xlsx")}).code, 2);
+    EXPECT_EQ(testsupport::runCli(tmp, {QStringLiteral("xlsx")}).code, 2);
 }

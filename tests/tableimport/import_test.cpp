@@ -11,7 +11,7 @@
 #include "cli/cli_app.h"
 #include "grid/cell_range.h"
 #include "grid/xlsx_exporter.h"
-#include "cli_run.h"
+#include "support/cli_run.h"
 #include "table_fixture.h"
 #include "tableimport/import_planner.h"
 #include "tableimport/sheet_file.h"
@@ -19,6 +19,7 @@
 #include "tables/table_texts.h"
 
 using namespace tabletest;
+using namespace testsupport;
 
 namespace {
 

@@ -2,10 +2,11 @@
 #include <QTextStream>
 
 #include "cli/cli_app.h"
-#include "cli_run.h"
+#include "support/cli_run.h"
 #include "table_fixture.h"
 
 using namespace tabletest;
+using namespace testsupport;
 
 namespace {
 

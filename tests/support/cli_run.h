@@ -7,7 +7,7 @@
 #include "cli/cli_app.h"
 #include "support/temp_program_folder.h"
 
-namespace tabletest {
+namespace testsupport {
 
 /// What one in-process run of the command-line program gave.
 struct CliRun
@@ -30,4 +30,4 @@ inline CliRun runCli(const testsupport::TempProgramFolder &tmp, QStringList args
     return {code, out, err};
 }
 
-} // namespace tabletest
+} // namespace testsupport
