@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/engines.h"
+#include "base/deflated_store.h"
 #include "grid/vts_reader.h"
 #include "grid/workbook_cache.h"
 #include "grid/workbook_cell_source.h"
@@ -178,11 +179,16 @@ void BM_BuildAgainstItsReads(benchmark::State& st)
 BENCHMARK(BM_BuildAgainstItsReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What "export" does, the check run and then the build under one hold of the workbooks,
-// against reading every workbook either of them reads.
+// against reading every workbook either of them reads. With `again` (1), as a second
+// export in the same session: the archive's files compressed by the export before are
+// not compressed again. With 0, every export is the first of its process.
 void BM_ExportAgainstItsReads(benchmark::State& st)
 {
     Survey& s = survey();
+    const bool again = st.range(0) != 0;
     bench::sideBySide(st, [&] { readAll(readFiles().both); }, [&] {
+        if (!again)
+            base::DeflatedStore::shared().clear();
         grid::WorkbookCache workbooks(s.folder);
         const grid::WorkbookCache::Hold hold(workbooks);
         const auto runner = app::makeCheckRunner(s.state, workbooks, s.reference, s.prompter, {});
@@ -195,7 +201,7 @@ void BM_ExportAgainstItsReads(benchmark::State& st)
     });
     st.counters["workbooks"] = readFiles().both.size();
 }
-BENCHMARK(BM_ExportAgainstItsReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportAgainstItsReads)->Arg(0)->Arg(1)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What bench/against-libreoffice sets against LibreOffice: every workbook of the return
 // opened, calculated and saved as .xlsx, as "xlsx CARTELLA" and "Salva tutte le tabelle in

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/memory_policy.h"
 #include "grid/workbook.h"
 #include "sample_tables.h"
 #include "tables/ui/sheet_model.h"
@@ -84,6 +85,7 @@ BENCHMARK(BM_TypeAValueAndRecalculate)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    base::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

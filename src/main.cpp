@@ -1,10 +1,12 @@
 #include <QApplication>
 
+#include "base/memory_policy.h"
 #include "program/ui/italian_application.h"
 #include "program/ui/program.h"
 
 int main(int argc, char* argv[])
 {
+    base::keepFreedMemoryForReuse();
     QApplication application(argc, argv);
     const program::ItalianApplication italian(application);
     program::Program program(italian.arguments(), QApplication::applicationDirPath());

@@ -17,6 +17,7 @@ std::unique_ptr<checks::CheckRunner> makeCheckRunner(const store::SurveyState& s
         [&reference](const QString& code, const QString& item) { return reference.referenceAmount(code, item); },
         prompter, std::move(view));
     runner->setAmountsLoaded([&reference] { return reference.hasAmounts(); });
+    runner->setLoadsSideBySide(true);
     return runner;
 }
 
@@ -29,6 +30,7 @@ std::unique_ptr<checks::CheckRunner> makeCheckRunner(const store::SurveyState& s
         [&reference](const QString& code, const QString& item) { return reference.referenceAmount(code, item); },
         prompter, std::move(view));
     runner->setAmountsLoaded([&reference] { return reference.hasAmounts(); });
+    runner->setLoadsSideBySide(true);
     return runner;
 }
 

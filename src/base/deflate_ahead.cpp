@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "base/deflated_store.h"
+
 namespace base {
 
 DeflateAhead::DeflateAhead(QStringList paths, int level)
@@ -33,7 +35,7 @@ void DeflateAhead::run() noexcept
             QByteArray data = file.readAll();
             if (file.error() != QFileDevice::NoError)
                 continue;
-            Deflated deflated = deflateEntry(data, m_level);
+            Deflated deflated = DeflatedStore::shared().deflate(data, m_level);
             if (deflated.ok)
                 m_entries.push_back({std::move(data), std::move(deflated)});
         } catch (...) {
@@ -61,7 +63,10 @@ const Deflated* DeflateAhead::find(const QByteArray& data, int level) const
         return nullptr;
     for (const std::vector<Entry>* entries : {&m_adopted, &m_entries}) {
         for (const Entry& entry : *entries) {
-            if (entry.data == data)
+            // The bytes of a file written and compressed here come back as the same buffer.
+            const bool same = entry.data.size() == data.size() &&
+                              (entry.data.constData() == data.constData() || entry.data == data);
+            if (same)
                 return &entry.deflated;
         }
     }

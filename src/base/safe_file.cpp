@@ -260,15 +260,26 @@ void SafeFile::write(const char* data, qint64 size)
         fail(m_path, EBADF);
     if (const int injected = FileFaults::check(FileStep::Write))
         fail(m_path, injected);
-    m_buffer.append(data, size);
-    if (m_buffer.size() >= BUFFER_SIZE)
+    // One buffer for the whole file: freeing and growing it again at every flush would
+    // cost fresh pages each time.
+    if (m_buffer.capacity() < BUFFER_SIZE)
+        m_buffer.reserve(BUFFER_SIZE);
+    if (m_buffer.size() + size > BUFFER_SIZE)
         writeBuffer();
+    if (size >= BUFFER_SIZE) {
+        if (const int error = writeAll(m_fd, data, size))
+            fail(m_path, error);
+        return;
+    }
+    m_buffer.append(data, size);
 }
 
 void SafeFile::writeBuffer()
 {
+    if (m_buffer.isEmpty())
+        return;
     const int error = writeAll(m_fd, m_buffer.constData(), m_buffer.size());
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps the capacity
     if (error)
         fail(m_path, error);
 }

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "base/deflate_ahead.h"
+#include "base/deflated_store.h"
 #include "base/error.h"
 #include "base/italian.h"
 #include "base/on_cores.h"
@@ -153,7 +154,7 @@ void deflateAll(const QList<QByteArray>& data, int level, std::vector<Deflated>&
         // An entry that cannot be compressed here (out of memory) is left to libzip,
         // which reports its own failure.
         try {
-            out[static_cast<size_t>(i)] = deflateEntry(data[i], level);
+            out[static_cast<size_t>(i)] = DeflatedStore::shared().deflate(data[i], level);
         } catch (...) {
             out[static_cast<size_t>(i)] = Deflated{};
         }

@@ -20,8 +20,11 @@ class CheckData
 {
 public:
     /// Reads every workbook the checks need; throws (the loader's error) when one cannot
-    /// be read.
-    CheckData(const store::SurveyState& state, const base::WorkbookLoader& load, ReferenceAmount reference);
+    /// be read. With `sideBySide` (a loader that may be called from several threads at
+    /// once) the workbooks are read on as many threads as the processor has; the error is
+    /// still that of the first table in the order of the list that cannot be read.
+    CheckData(const store::SurveyState& state, const base::WorkbookLoader& load, ReferenceAmount reference,
+              bool sideBySide = false);
 
     /// The workbook of a table stem ("Tab1", "TabXX18").
     const base::CellSource& table(const char* stem) const;

@@ -18,7 +18,7 @@ CheckRunner::CheckRunner(const store::SurveyState& state, base::WorkbookLoader l
 
 Findings CheckRunner::collect() const
 {
-    const CheckData data(m_state, m_load, m_reference);
+    const CheckData data(m_state, m_load, m_reference, m_sideBySide);
     Findings findings;
     staffReconciliations(data, findings);
     consistencyChecks(data, findings);

@@ -24,6 +24,9 @@ public:
     /// Tells the run whether any reference amount is loaded; while none is, each run notes
     /// that the salary check was skipped (notes()). Without it no such note is made.
     void setAmountsLoaded(std::function<bool()> loaded) { m_amountsLoaded = std::move(loaded); }
+    /// Tells the run that its loader may be called from several threads at once, so that
+    /// it reads the workbooks side by side.
+    void setLoadsSideBySide(bool sideBySide) { m_sideBySide = sideBySide; }
 
     /// The checks without showing anything. Throws when a workbook cannot be read.
     Findings collect() const;
@@ -57,6 +60,7 @@ private:
     std::function<bool()> m_amountsLoaded;
     Findings m_findings;
     RunNotes m_notes;
+    bool m_sideBySide = false;
     bool m_blocking = false;
     bool m_reportBlocking = false;
     bool m_running = false;

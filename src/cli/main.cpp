@@ -1,10 +1,12 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "base/memory_policy.h"
 #include "cli/cli_app.h"
 
 int main(int argc, char* argv[])
 {
+    base::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Conto Annuale"));
     QStringList args = QCoreApplication::arguments();

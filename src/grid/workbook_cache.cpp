@@ -36,26 +36,40 @@ WorkbookCache::~WorkbookCache() = default;
 WorkbookCache::Hold::Hold(WorkbookCache& cache)
     : m_cache(cache)
 {
+    const std::lock_guard lock(m_cache.m_mutex);
     ++m_cache.m_holds;
 }
 
 WorkbookCache::Hold::~Hold()
 {
+    std::map<QString, Entry> dropped; // freed outside the lock
+    const std::lock_guard lock(m_cache.m_mutex);
     if (--m_cache.m_holds == 0)
-        m_cache.m_entries.clear();
+        dropped.swap(m_cache.m_entries);
+}
+
+int WorkbookCache::kept() const
+{
+    const std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_entries.size());
 }
 
 std::unique_ptr<base::CellSource> WorkbookCache::load(const QString& fileName)
 {
     const QString path = m_folder.path(fileName);
     QByteArray bytes = readVtsBytes(path);
-    if (m_holds > 0) {
-        if (const auto it = m_entries.find(path); it != m_entries.end() && it->second.bytes == bytes)
-            return std::make_unique<SharedCellSource>(it->second.source);
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_holds > 0) {
+            if (const auto it = m_entries.find(path); it != m_entries.end() && it->second.bytes == bytes)
+                return std::make_unique<SharedCellSource>(it->second.source);
+        }
     }
+    // Read and calculated outside the lock, so that other workbooks are read meanwhile.
     auto workbook = std::make_unique<Workbook>();
     workbook->ReadWorkbookBytes(bytes, path);
     auto source = std::make_shared<const WorkbookCellSource>(std::move(workbook));
+    const std::lock_guard lock(m_mutex);
     if (m_holds > 0)
         m_entries[path] = Entry{std::move(bytes), source};
     return std::make_unique<SharedCellSource>(std::move(source));

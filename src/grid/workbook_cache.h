@@ -4,6 +4,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "base/cell_source.h"
 #include "base/program_folder.h"
@@ -39,13 +40,14 @@ public:
     };
 
     /// Reads the workbook of a file name ("Tab1.vts"), as workbookLoader() does: throws
-    /// WorkbookError naming the file when it is missing, unreadable or damaged.
+    /// WorkbookError naming the file when it is missing, unreadable or damaged. May be
+    /// called from several threads at once (holds are opened and closed by one).
     std::unique_ptr<base::CellSource> load(const QString& fileName);
     /// load() as a WorkbookLoader; the cache must outlive it.
     base::WorkbookLoader loader();
 
     /// How many workbooks are kept now.
-    int kept() const { return static_cast<int>(m_entries.size()); }
+    int kept() const;
 
 private:
     struct Entry
@@ -55,6 +57,7 @@ private:
     };
 
     base::ProgramFolder m_folder;
+    mutable std::mutex m_mutex; // guards the entries and the count of holds
     std::map<QString, Entry> m_entries;
     int m_holds = 0;
 };

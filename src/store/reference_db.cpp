@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "base/error.h"
 #include "store/reference_schema.h"
@@ -103,6 +104,7 @@ void ReferenceDb::open()
 
 void ReferenceDb::close()
 {
+    m_statements.clear();
     m_institutions = SqliteConnection();
     m_amounts = SqliteConnection();
 }
@@ -146,10 +148,15 @@ std::optional<ReferenceRow> ReferenceDb::locate(Table table, const QList<FieldVa
     QStringList columns;
     for (const QString& f : fields)
         columns << quoted(f);
-    SqliteStatement query(db, QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                                  quoted(tableName(table)) + QStringLiteral(" WHERE ") +
-                                  conditions.join(QStringLiteral(" AND ")) +
-                                  QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    const QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                        quoted(tableName(table)) + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) +
+                        QStringLiteral(" ORDER BY rowid LIMIT 1");
+    std::unique_ptr<SqliteStatement>& prepared = m_statements[sql];
+    if (!prepared)
+        prepared = std::make_unique<SqliteStatement>(db, sql);
+    SqliteStatement& query = *prepared;
+    // Reset however the look-up ends, so that no read of the file stays open between two.
+    const auto done = qScopeGuard([&query] { query.reset(); });
     for (qsizetype i = 0; i < keys.size(); ++i)
         query.bind(static_cast<int>(i + 1), keys.at(i).value);
     if (!query.step())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -9,6 +11,7 @@
 #include "store/reference_records.h"
 #include "store/reference_row.h"
 #include "store/sqlite_connection.h"
+#include "store/sqlite_statement.h"
 
 namespace store {
 
@@ -80,6 +83,9 @@ private:
     base::ProgramFolder m_folder;
     SqliteConnection m_amounts;
     SqliteConnection m_institutions;
+    /// The look-ups' statements, prepared once for each text (a check run asks for
+    /// hundreds of amounts); let go before their connection closes.
+    mutable std::map<QString, std::unique_ptr<SqliteStatement>> m_statements;
 };
 
 } // namespace store

@@ -1,5 +1,6 @@
 #include "transmit/archive.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QDir>
@@ -73,13 +74,17 @@ std::unique_ptr<base::DeflateAhead> compressArchiveFilesAhead(const base::Progra
     return std::make_unique<base::DeflateAhead>(std::move(files), ARCHIVE_LEVEL);
 }
 
-int writeTransmissionArchive(const QString& archivePath, const QStringList& files, const base::DeflateAhead* ahead)
+int writeTransmissionArchive(const QString& archivePath, const QStringList& files, const base::DeflateAhead* ahead,
+                             const QList<std::pair<QString, QByteArray>>& written)
 {
     base::ZipWriter zip(archivePath, ARCHIVE_LEVEL);
     zip.setAhead(ahead);
     for (const QString& path : files) {
         const QString name = QFileInfo(path).fileName();
-        if (name.compare(QStringLiteral("Ente.ini"), Qt::CaseInsensitive) == 0) {
+        const auto known = std::find_if(written.begin(), written.end(), [&path](const auto& file) { return file.first == path; });
+        if (known != written.end()) {
+            zip.addData(name, known->second);
+        } else if (name.compare(QStringLiteral("Ente.ini"), Qt::CaseInsensitive) == 0) {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 throw base::Error(QStringLiteral("Impossibile leggere il file ") + path);

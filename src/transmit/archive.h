@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <utility>
 #include <memory>
 
 #include "base/deflate_ahead.h"
@@ -32,9 +34,11 @@ std::unique_ptr<base::DeflateAhead> compressArchiveFilesAhead(const base::Progra
 
 /// Writes the archive (compression level 9, bare names); Ente.ini is stored through
 /// entitySettingsWithoutPassword, the file on disk is not touched. The entries `ahead`
-/// compressed with the same bytes are taken from it. Returns the number of files stored.
-/// Throws base::Error.
+/// compressed with the same bytes are taken from it. A file of `written` (path, bytes) is
+/// stored from those bytes, which the caller has just written and synced to that path,
+/// instead of being read back. Returns the number of files stored. Throws base::Error.
 int writeTransmissionArchive(const QString& archivePath, const QStringList& files,
-                             const base::DeflateAhead* ahead = nullptr);
+                             const base::DeflateAhead* ahead = nullptr,
+                             const QList<std::pair<QString, QByteArray>>& written = {});
 
 } // namespace transmit

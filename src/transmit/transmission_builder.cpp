@@ -1,6 +1,8 @@
 #include "transmit/transmission_builder.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <QDir>
 #include <QRegularExpression>
@@ -58,6 +60,15 @@ public:
             base::Deflated deflated = m_stream->finish();
             m_ahead->adopt(m_stream->data(), std::move(deflated));
         }
+    }
+
+    /// Once closed, when the file was compressed while written: every byte of it, so that
+    /// the archive takes them from here and the file is not read back.
+    std::optional<std::pair<QString, QByteArray>> written() const
+    {
+        if (!m_closed || !m_stream)
+            return std::nullopt;
+        return std::pair{m_file.path(), m_stream->data()};
     }
 
 private:
@@ -444,10 +455,15 @@ bool TransmissionBuilder::writeFiles(bool exportAccount, bool exportReport, cons
     const QStringList files = transmissionArchiveFiles(m_folder, exportAccount ? m_paths->accountFile : QString(),
                                                        exportReport ? m_paths->reportFile : QString());
     progress(PROGRESS_MAXIMUM);
+    QList<std::pair<QString, QByteArray>> written;
+    for (const TextFile* file : {&account, &report}) {
+        if (auto bytes = file->written())
+            written.append(std::move(*bytes));
+    }
     int stored = 0;
     QString cause;
     try {
-        stored = writeTransmissionArchive(m_paths->archive, files, m_aheadInUse);
+        stored = writeTransmissionArchive(m_paths->archive, files, m_aheadInUse, written);
     } catch (const base::Error& e) {
         stored = 0;
         cause = QStringLiteral("\r\n") + e.userText();

@@ -46,6 +46,13 @@ TEST(SafeFileTest, LargeFilesWrittenInPiecesArriveWhole)
         const QByteArray line = QByteArray::number(i).leftJustified(100, ' ') + "\r\n";
         file.write(line);
         expected += line;
+        // Now and then a piece as large as the buffer or larger, in between the lines
+        // gathered: the order of the bytes must hold across the flushes.
+        if (i % 1000 == 999) {
+            const QByteArray block(64 * 1024 + i, static_cast<char>('a' + i / 1000));
+            file.write(block);
+            expected += block;
+        }
     }
     file.commit();
     EXPECT_EQ(readAll(path), expected);

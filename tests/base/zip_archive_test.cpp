@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include "base/deflate_ahead.h"
+#include "base/deflated_store.h"
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "base/zip_archive.h"
@@ -327,6 +328,72 @@ TEST(ZipArchive, EntriesCompressedAheadOrWhileWrittenGiveTheArchiveLibzipWritesA
     const QList<ZipEntryData> back = readZip(path("a.zip"));
     ASSERT_EQ(back.size(), entries.size());
     EXPECT_TRUE(back[3].data == changed);
+}
+
+// A second archive in the same process takes the streams of the bytes it compressed
+// before; a file changed in between, even to the same size, and another level are
+// compressed afresh, and the archive stays the one libzip writes.
+TEST(ZipArchive, StreamsKeptFromAnEarlierArchiveServeOnlyTheSameBytesAtTheSameLevel)
+{
+    QByteArray workbook;
+    for (int r = 1; workbook.size() < 200000; ++r)
+        workbook += QStringLiteral("{\"r\":%1,\"v\":%2},\n").arg(r).arg(r * 7919 % 1000).toUtf8();
+    QByteArray other = workbook;
+    other[100000] = 'X';
+    DeflatedStore::shared().clear();
+    QTemporaryDir tmp;
+    {
+        ZipWriter first(tmp.filePath(QStringLiteral("1.zip")), 9);
+        first.addData(QStringLiteral("Tab1.vts"), workbook);
+        first.addData(QStringLiteral("Tab4.vts"), workbook);
+        ASSERT_EQ(first.commit(), 2);
+    }
+    EXPECT_EQ(DeflatedStore::shared().keptBytes(), workbook.size());
+    ASSERT_TRUE(DeflatedStore::shared().find(QByteArray(workbook.constData(), workbook.size()), 9));
+    EXPECT_FALSE(DeflatedStore::shared().find(other, 9));
+    EXPECT_FALSE(DeflatedStore::shared().find(workbook, 5));
+
+    for (const int level : {9, 5}) {
+        SCOPED_TRACE(level);
+        const QList<std::pair<QString, QByteArray>> entries = {{QStringLiteral("Tab1.vts"), workbook},
+                                                               {QStringLiteral("Tab4.vts"), other}};
+        ZipWriter second(tmp.filePath(QStringLiteral("2.zip")), level);
+        for (const auto& [name, data] : entries)
+            second.addData(name, data);
+        ASSERT_EQ(second.commit(), 2);
+        QFile written(tmp.filePath(QStringLiteral("2.zip")));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray ours = written.readAll();
+        const QByteArray theirs = libzipArchive(tmp.filePath(QStringLiteral("b.zip")), entries, level);
+        ASSERT_EQ(ours.size(), theirs.size());
+        EXPECT_TRUE(withoutTimes(ours) == withoutTimes(theirs));
+        const QList<ZipEntryData> back = readZip(tmp.filePath(QStringLiteral("2.zip")));
+        ASSERT_EQ(back.size(), 2);
+        EXPECT_TRUE(back[1].data == other);
+    }
+}
+
+// The store keeps at most its limit of plain bytes, dropping the least lately used.
+TEST(DeflatedStore, KeepsTheMostLatelyUsedWithinItsLimit)
+{
+    DeflatedStore store(1000);
+    const QByteArray a(400, 'a'), b(400, 'b'), c(400, 'c');
+    for (const QByteArray* data : {&a, &b})
+        store.deflate(*data, 9);
+    EXPECT_EQ(store.keptBytes(), 800);
+    ASSERT_TRUE(store.find(a, 9)); // a is now the most lately used
+    const Deflated fresh = store.deflate(c, 9);
+    EXPECT_TRUE(fresh.ok);
+    EXPECT_TRUE(fresh.stream == deflateEntry(c, 9).stream);
+    EXPECT_EQ(store.keptBytes(), 800);
+    EXPECT_TRUE(store.find(a, 9));
+    EXPECT_FALSE(store.find(b, 9));
+    EXPECT_TRUE(store.find(c, 9));
+    store.deflate(QByteArray(1001, 'x'), 9); // larger than the whole store: not kept
+    EXPECT_EQ(store.keptBytes(), 800);
+    store.clear();
+    EXPECT_EQ(store.keptBytes(), 0);
+    EXPECT_FALSE(store.find(a, 9));
 }
 
 TEST(ZipArchive, AStreamFedInAnyPiecesGivesTheStreamOfTheWhole)

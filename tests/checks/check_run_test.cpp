@@ -379,34 +379,49 @@ TEST(CheckRunner, UnreadableWorkbookStopsTheRunWithoutWindow)
     EXPECT_EQ(d.prompter.busyDepth(), 0);
 }
 
+// Read one after the other or side by side, the run stops on the first damaged table of
+// its list, whichever thread reads it first.
 TEST(CheckRunner, DamagedWorkbookStopsTheRunAsAMissingOneDoes)
 {
     // Saved tables read by the program's own loader; Tab9 holds a formula whose reference
-    // has no column, which the formula engine cannot calculate.
+    // has no column, which the formula engine cannot calculate, and so does TabXX19.
     testsupport::TempProgramFolder tmp;
     for (const char* stem : STEMS) {
         grid::Workbook wb;
         wb.WriteWorkbook(tmp.path(QString::fromLatin1(stem) + QStringLiteral(".vts")), grid::FILE_TYPE_VTS);
     }
     const QString tab9 = tmp.path(QStringLiteral("Tab9.vts"));
-    QByteArray bytes = tmp.readFile(QStringLiteral("Tab9.vts"));
-    bytes.replace("\"cells\": []", "\"cells\": [{\"ref\": \"B2\", \"formula\": \"$42\"}]");
-    tmp.writeFile(QStringLiteral("Tab9.vts"), bytes);
+    for (const char* damaged : {"Tab9.vts", "TabXX19.vts"}) {
+        QByteArray bytes = tmp.readFile(QString::fromLatin1(damaged));
+        bytes.replace("\"cells\": []", "\"cells\": [{\"ref\": \"B2\", \"formula\": \"$42\"}]");
+        tmp.writeFile(QString::fromLatin1(damaged), bytes);
+    }
 
+    for (const bool sideBySide : {false, true}) {
+        SCOPED_TRACE(sideBySide);
+        Dataset d;
+        bool windowShown = false;
+        CheckRunner runner(d.state, grid::workbookLoader(tmp.folder()), d.reference, d.prompter,
+                           [&](const QStringList&) { windowShown = true; });
+        runner.setLoadsSideBySide(sideBySide);
+        for (int run = 0; run < 3; ++run) {
+            EXPECT_FALSE(runner.RunChecks());
+            EXPECT_TRUE(runner.lastRunFailed());
+        }
+        EXPECT_FALSE(windowShown);
+        EXPECT_EQ(d.prompter.texts(),
+                  QStringList(3, grid::damagedWorkbookMessage(tab9, QStringLiteral("la formula della cella B2 non è valida"))));
+        EXPECT_EQ(d.prompter.busyDepth(), 0);
+    }
+
+    // The same runner goes on once the tables are whole again.
     Dataset d;
-    bool windowShown = false;
-    CheckRunner runner(d.state, grid::workbookLoader(tmp.folder()), d.reference, d.prompter,
-                       [&](const QStringList&) { windowShown = true; });
-    EXPECT_FALSE(runner.RunChecks());
-    EXPECT_TRUE(runner.lastRunFailed());
-    EXPECT_FALSE(windowShown);
-    EXPECT_EQ(d.prompter.texts(),
-              QStringList{grid::damagedWorkbookMessage(tab9, QStringLiteral("la formula della cella B2 non è valida"))});
-    EXPECT_EQ(d.prompter.busyDepth(), 0);
-
-    // The same runner goes on once the table is whole again.
-    grid::Workbook whole;
-    whole.WriteWorkbook(tab9, grid::FILE_TYPE_VTS);
+    CheckRunner runner(d.state, grid::workbookLoader(tmp.folder()), d.reference, d.prompter, [](const QStringList&) {});
+    runner.setLoadsSideBySide(true);
+    for (const char* damaged : {"Tab9.vts", "TabXX19.vts"}) {
+        grid::Workbook whole;
+        whole.WriteWorkbook(tmp.path(QString::fromLatin1(damaged)), grid::FILE_TYPE_VTS);
+    }
     runner.RunChecks();
     EXPECT_FALSE(runner.lastRunFailed());
 }

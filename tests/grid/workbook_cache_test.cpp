@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/program_folder.h"
 #include "grid/workbook.h"
+#include "base/on_cores.h"
 #include "grid/workbook_cache.h"
 
 using namespace grid;
@@ -109,4 +111,25 @@ TEST(WorkbookCache, AFileThatChangedIsReadAgain)
             }
         }
     }
+}
+
+// Several threads read through one hold at once, the same file and different ones: each
+// gets its workbook whole and every file is kept once.
+TEST(WorkbookCache, LoadsFromSeveralThreadsAtOnce)
+{
+    Folder f;
+    for (int t = 3; t <= 8; ++t)
+        writeTable(f.dir, QStringLiteral("Tab%1.vts").arg(t), t);
+    const WorkbookCache::Hold hold(f.cache);
+    std::vector<double> got(32);
+    base::forEachOnCores(static_cast<qsizetype>(got.size()), [&](qsizetype i) {
+        const int table = static_cast<int>(i % 8) + 1;
+        got[static_cast<size_t>(i)] = f.cache.load(QStringLiteral("Tab%1.vts").arg(table))->number(2, 1);
+    });
+    for (size_t i = 0; i < got.size(); ++i) {
+        const int table = static_cast<int>(i % 8) + 1;
+        const double a1 = table == 1 ? 5 : table == 2 ? 7 : table;
+        EXPECT_EQ(got[i], a1 * 2) << "Tab" << table;
+    }
+    EXPECT_EQ(f.cache.kept(), 8);
 }

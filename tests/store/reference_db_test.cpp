@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <sqlite3.h>
 #include <QTemporaryDir>
 
 #include "base/error.h"
@@ -109,6 +111,23 @@ TEST_F(ReferenceDbTest, LocatesAmountsByCategoryAndItemTogether)
     EXPECT_EQ(db.referenceAmount(s("000096"), s("015")), std::nullopt);
 }
 
+// A look-up leaves no read of the file open behind it: another program may change the
+// amounts in between, and the next look-up sees the change.
+TEST_F(ReferenceDbTest, LookUpsHoldNoReadOpenAndSeeChangesMadeInBetween)
+{
+    ASSERT_EQ(db.referenceAmount(s("000096"), s("015")), std::nullopt);
+    ASSERT_EQ(db.referenceAmount(s("0D0102"), s("015")), 30000.5);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.path(reference::amountsFile())).constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE IU SET IMPORTO = 12 WHERE CODICE = '0D0102' AND VOCE = '015'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    EXPECT_EQ(db.referenceAmount(s("0D0102"), s("015")), 12.0);
+    EXPECT_EQ(db.referenceAmount(s("0D0102"), s("020")), 100.0);
+}
+
 TEST_F(ReferenceDbTest, ReadsFieldsAsTextOrNumber)
 {
     const auto rome = db.institutionByCadastralCode(s("h501"));
@@ -147,6 +166,7 @@ TEST_F(ReferenceDbTest, EmptySurveyCodeCountsAsNotFoundForTheIgopLookup)
 
 TEST_F(ReferenceDbTest, ClosedTablesRefuseLookupsAndReopenReadsTheFilesAgain)
 {
+    ASSERT_TRUE(db.institutionByCadastralCode(s("H501")));
     db.close();
     EXPECT_FALSE(db.isOpen());
     EXPECT_THROW(db.institutionByCadastralCode(s("H501")), base::Error);

@@ -149,11 +149,17 @@ TEST_F(Builder, WritesBothFilesAndTheArchive)
     EXPECT_EQ(report[4].size(), 800);
 
     QStringList names;
-    for (const auto& e : base::readZip(b.lastPaths()->archive))
+    const QList<base::ZipEntryData> entries = base::readZip(b.lastPaths()->archive);
+    for (const auto& e : entries)
         names << e.name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("Export_H501_05032017.txt"),
                                   QStringLiteral("Export_H501_05032017_relazione.txt"), QStringLiteral("Tab1.vts"),
                                   QStringLiteral("Ente.ini")}));
+    // The two text files go into the archive as written, byte for byte.
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0].data, tmp.readFile(QStringLiteral("Export_H501_05032017.txt")));
+    EXPECT_EQ(entries[1].data, tmp.readFile(QStringLiteral("Export_H501_05032017_relazione.txt")));
+    EXPECT_EQ(entries[2].data, tmp.readFile(QStringLiteral("Tab1.vts")));
     EXPECT_EQ(progress.front(), 0);
     EXPECT_EQ(progress.back(), 0);
     EXPECT_NE(std::find(progress.begin(), progress.end(), 26), progress.end());
