@@ -19,13 +19,19 @@ std::unique_ptr<WorkbookCellSource> WorkbookCellSource::read(const QString &path
 
 double WorkbookCellSource::number(int row, int col) const
 {
+    // One look-up of the cell: the checks and the record writers read thousands.
+    const Cell* cell = m_workbook->data().findCell(row, col);
+    if (!cell)
+        return 0.0;
+    if (cell->value.kind == CellValue::Kind::Number)
+        return cell->value.number;
     // Codes such as the area numbers of the report tables are kept as texts ("006") so
     // that they show their zeros; read as numbers they count as the number they spell.
-    if (m_workbook->CellType(row, col) == CELL_TYPE_TEXT && m_workbook->CellFormula(row, col).isEmpty()) {
-        if (const std::optional<double> n = base::parseItalianNumber(m_workbook->CellText(row, col)))
+    if (cell->value.kind == CellValue::Kind::Text && cell->formula.isEmpty()) {
+        if (const std::optional<double> n = base::parseItalianNumber(cell->value.text))
             return *n;
     }
-    return m_workbook->CellNumber(row, col);
+    return 0.0;
 }
 
 QString WorkbookCellSource::text(int row, int col) const

@@ -20,6 +20,9 @@ void writeTable(const QTemporaryDir &dir)
     wb.SetCellEntry(11, 5, QStringLiteral("31/12/2016"));
     wb.SetCellFormula(10, 4, QStringLiteral("C10*2"));
     wb.SetCellString(10, 6, QStringLiteral("40"));
+    wb.SetCellString(10, 7, QStringLiteral("quaranta"));
+    wb.SetCellFormula(10, 8, QStringLiteral("\"12\""));
+    wb.SetCellFormula(10, 9, QStringLiteral("1/0"));
     wb.WriteWorkbook(dir.filePath(QStringLiteral("Tab9.vts")), FILE_TYPE_VTS);
 }
 
@@ -37,6 +40,11 @@ TEST(WorkbookCellSource, ReadsCellsAsTheChecksAndWritersExpect)
     EXPECT_EQ(sheet->number(10, 3), 1234.5);
     EXPECT_EQ(sheet->number(10, 4), 2469.0);
     EXPECT_EQ(sheet->number(10, 6), 40.0);
+    // Any other text, a formula's text result and an error read 0.
+    EXPECT_EQ(sheet->number(10, 7), 0.0);
+    EXPECT_EQ(sheet->text(10, 8), QStringLiteral("12"));
+    EXPECT_EQ(sheet->number(10, 8), 0.0);
+    EXPECT_EQ(sheet->number(10, 9), 0.0);
     EXPECT_EQ(sheet->formattedText(11, 5), QStringLiteral("31/12/2016"));
     EXPECT_EQ(sheet->text(1, 1), QString());
     EXPECT_EQ(sheet->number(1, 1), 0.0);
