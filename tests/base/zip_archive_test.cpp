@@ -212,6 +212,19 @@ QByteArray libzipArchive(const QString& path, const QList<std::pair<QString, QBy
     return f.readAll();
 }
 
+/// Sets the archive written at `ours` beside the one libzip writes itself, at `theirs`,
+/// for the same entries: the same bytes but for the entries' times.
+void expectTheArchiveLibzipWrites(const QString& ours, const QString& theirs,
+                                  const QList<std::pair<QString, QByteArray>>& entries, int level)
+{
+    QFile written(ours);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    const QByteArray expected = libzipArchive(theirs, entries, level);
+    ASSERT_EQ(bytes.size(), expected.size());
+    EXPECT_TRUE(withoutTimes(bytes) == withoutTimes(expected));
+}
+
 } // namespace
 
 // The writer compresses the entries side by side on its own; the archive must stay, byte
@@ -245,12 +258,8 @@ TEST(ZipArchive, TheArchiveIsByteForByteTheOneLibzipWrites)
         for (const auto& [name, data] : entries)
             zip.addData(name, data);
         ASSERT_EQ(zip.commit(), entries.size());
-        QFile written(tmp.filePath(QStringLiteral("a.zip")));
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        const QByteArray ours = written.readAll();
-        const QByteArray theirs = libzipArchive(tmp.filePath(QStringLiteral("b.zip")), entries, level);
-        ASSERT_EQ(ours.size(), theirs.size());
-        EXPECT_TRUE(withoutTimes(ours) == withoutTimes(theirs));
+        expectTheArchiveLibzipWrites(tmp.filePath(QStringLiteral("a.zip")), tmp.filePath(QStringLiteral("b.zip")),
+                                     entries, level);
 
         const QList<ZipEntryData> back = readZip(tmp.filePath(QStringLiteral("a.zip")));
         ASSERT_EQ(back.size(), entries.size());
@@ -319,12 +328,7 @@ TEST(ZipArchive, EntriesCompressedAheadOrWhileWrittenGiveTheArchiveLibzipWritesA
         {QStringLiteral("Pi2.dat"), noise},                     {QStringLiteral("Tab4.vts"), changed},
         {QStringLiteral("vuoto.ini"), QByteArray()},
     };
-    QFile written(path("a.zip"));
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray ours = written.readAll();
-    const QByteArray theirs = libzipArchive(path("b.zip"), entries, 9);
-    ASSERT_EQ(ours.size(), theirs.size());
-    EXPECT_TRUE(withoutTimes(ours) == withoutTimes(theirs));
+    expectTheArchiveLibzipWrites(path("a.zip"), path("b.zip"), entries, 9);
     const QList<ZipEntryData> back = readZip(path("a.zip"));
     ASSERT_EQ(back.size(), entries.size());
     EXPECT_TRUE(back[3].data == changed);
@@ -361,12 +365,8 @@ TEST(ZipArchive, StreamsKeptFromAnEarlierArchiveServeOnlyTheSameBytesAtTheSameLe
         for (const auto& [name, data] : entries)
             second.addData(name, data);
         ASSERT_EQ(second.commit(), 2);
-        QFile written(tmp.filePath(QStringLiteral("2.zip")));
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        const QByteArray ours = written.readAll();
-        const QByteArray theirs = libzipArchive(tmp.filePath(QStringLiteral("b.zip")), entries, level);
-        ASSERT_EQ(ours.size(), theirs.size());
-        EXPECT_TRUE(withoutTimes(ours) == withoutTimes(theirs));
+        expectTheArchiveLibzipWrites(tmp.filePath(QStringLiteral("2.zip")), tmp.filePath(QStringLiteral("b.zip")),
+                                     entries, level);
         const QList<ZipEntryData> back = readZip(tmp.filePath(QStringLiteral("2.zip")));
         ASSERT_EQ(back.size(), 2);
         EXPECT_TRUE(back[1].data == other);
