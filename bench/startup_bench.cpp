@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/program_folder.h"
+#include "run_benchmarks.h"
 #include "side_by_side.h"
 #include "support/survey_dataset.h"
 
@@ -75,10 +76,5 @@ int main(int argc, char* argv[])
         return showBareWindow(argc, argv);
     QCoreApplication application(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

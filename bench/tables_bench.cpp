@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "base/memory_policy.h"
 #include "grid/workbook.h"
+#include "run_benchmarks.h"
 #include "sample_tables.h"
 #include "tables/ui/sheet_model.h"
 #include "tables/ui/sheet_view.h"
@@ -85,12 +85,8 @@ BENCHMARK(BM_TypeAValueAndRecalculate)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    base::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
