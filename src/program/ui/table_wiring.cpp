@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "app/main_window_logic.h"
+#include "app/ui/lazy_table_item_window.h"
 #include "program/ui/history_wiring.h"
 #include "program/ui/import_wiring.h"
 #include "tables/contract_code.h"
@@ -45,9 +46,7 @@ void wireContractCodeChooser(tables::ui::TableWindow* table, app::ui::MainWindow
     });
 }
 
-} // namespace
-
-app::TableItemWindow* createTableWindow(Context& context, app::ui::MainWindow& main, QWidget* workArea)
+tables::ui::TableWindow* buildTableWindow(Context& context, app::ui::MainWindow& main, QWidget* workArea)
 {
     auto* table = new tables::ui::TableWindow(main.prompter(), context.state, context.folder, workArea);
     table->setOnClosed([&main] { main.logic().itemClosed(); });
@@ -71,6 +70,15 @@ app::TableItemWindow* createTableWindow(Context& context, app::ui::MainWindow& m
     QObject::connect(table, &tables::ui::TableWindow::calculatorRequested, &main,
                      [&main] { main.logic().calculatorPaste(); });
     return table;
+}
+
+} // namespace
+
+app::TableItemWindow* createTableWindow(Context& context, app::ui::MainWindow& main, QWidget* workArea)
+{
+    // Built when a table is first opened: the main window shows sooner.
+    return new app::ui::LazyTableItemWindow(
+        [&context, &main, workArea] { return buildTableWindow(context, main, workArea); }, workArea);
 }
 
 } // namespace program

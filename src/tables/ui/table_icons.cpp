@@ -95,6 +95,18 @@ QPixmap draw(TableIcon which)
         p.drawLine(QPointF(10, 15), QPointF(22, 15));
         p.drawLine(QPointF(10, 20), QPointF(18, 20));
         break;
+    case TableIcon::Versions:
+        // Two sheets, the older one behind, and a clock face.
+        p.setBrush(QColor(0xD8, 0xDF, 0xEA));
+        p.drawRect(QRectF(9, 3, 17, 21));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 7, 17, 21));
+        p.setBrush(QColor(0x3E, 0x6F, 0xB5));
+        p.drawEllipse(QRectF(15, 15, 15, 15));
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(22.5, 22.5), QPointF(22.5, 18));
+        p.drawLine(QPointF(22.5, 22.5), QPointF(26, 22.5));
+        break;
     }
     return pixmap;
 }

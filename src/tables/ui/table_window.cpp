@@ -229,7 +229,7 @@ void TableWindow::setShowVersions(std::function<void()> action)
 {
     QToolButton *button = addButton(QStringLiteral("btnVersioni"), QStringLiteral("Versioni precedenti"),
                                     QStringLiteral("Versioni salvate della tabella"),
-                                    style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+                                    tableIcon(TableIcon::Versions));
     connect(button, &QToolButton::clicked, this, std::move(action));
 }
 
