@@ -22,7 +22,9 @@ CheckData::CheckData(const store::SurveyState& state, const base::WorkbookLoader
     , m_reference(std::move(reference))
 {
     constexpr qsizetype count = std::size(TABLES_READ);
-    const auto fileName = [](qsizetype i) -> QString { return QString::fromLatin1(TABLES_READ[i]) + QStringLiteral(".vts"); };
+    const auto fileName = [](qsizetype i) -> QString {
+        return QString::fromLatin1(TABLES_READ[i]) + QStringLiteral(".vts");
+    };
     std::vector<std::unique_ptr<base::CellSource>> read(count);
     if (sideBySide) {
         std::vector<std::exception_ptr> failed(count);

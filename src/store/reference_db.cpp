@@ -149,8 +149,8 @@ std::optional<ReferenceRow> ReferenceDb::locate(Table table, const QList<FieldVa
     for (const QString& f : fields)
         columns << quoted(f);
     const QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                        quoted(tableName(table)) + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) +
-                        QStringLiteral(" ORDER BY rowid LIMIT 1");
+                        quoted(tableName(table)) + QStringLiteral(" WHERE ") +
+                        conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY rowid LIMIT 1");
     std::unique_ptr<SqliteStatement>& prepared = m_statements[sql];
     if (!prepared)
         prepared = std::make_unique<SqliteStatement>(db, sql);

@@ -81,7 +81,8 @@ int writeTransmissionArchive(const QString& archivePath, const QStringList& file
     zip.setAhead(ahead);
     for (const QString& path : files) {
         const QString name = QFileInfo(path).fileName();
-        const auto known = std::find_if(written.begin(), written.end(), [&path](const auto& file) { return file.first == path; });
+        const auto known =
+            std::find_if(written.begin(), written.end(), [&path](const auto& file) { return file.first == path; });
         if (known != written.end()) {
             zip.addData(name, known->second);
         } else if (name.compare(QStringLiteral("Ente.ini"), Qt::CaseInsensitive) == 0) {
