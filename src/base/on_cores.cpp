@@ -8,10 +8,34 @@
 
 namespace base {
 
+namespace {
+
+/// How many CoresShared (or forEachOnCores calls) the thread is inside.
+thread_local int t_sharing = 0;
+
+} // namespace
+
+CoresShared::CoresShared()
+{
+    ++t_sharing;
+}
+
+CoresShared::~CoresShared()
+{
+    --t_sharing;
+}
+
 void forEachOnCores(qsizetype count, const std::function<void(qsizetype)>& task)
 {
+    if (t_sharing > 0) {
+        for (qsizetype i = 0; i < count; ++i)
+            task(i);
+        return;
+    }
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
+        // A task that asks for the cores again runs its own tasks on this thread.
+        const CoresShared sharing;
         for (qsizetype i = next++; i < count; i = next++)
             task(i);
     };

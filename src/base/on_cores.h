@@ -9,6 +9,19 @@ namespace base {
 /// (the calling thread among them, never more threads than tasks), and returns once every
 /// task has run. Where no further thread can be started, the threads there are share the
 /// tasks. A task must not throw.
+/// On a thread that already shares the cores with others (a worker of a pool as large as
+/// the processor, or a task of forEachOnCores itself), every task runs on that thread.
 void forEachOnCores(qsizetype count, const std::function<void(qsizetype)>& task);
+
+/// Marks the calling thread, while it lives, as one of several threads that between them
+/// keep every core busy: forEachOnCores then starts no further threads from it.
+class CoresShared
+{
+public:
+    CoresShared();
+    ~CoresShared();
+    CoresShared(const CoresShared&) = delete;
+    CoresShared& operator=(const CoresShared&) = delete;
+};
 
 } // namespace base

@@ -5,11 +5,13 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <QDir>
 
 #include "base/error.h"
+#include "base/on_cores.h"
 #include "store/entity_settings.h"
 #include "store/ini_file.h"
 
@@ -66,7 +68,14 @@ std::vector<EntityResult> WorkerPool::run(std::vector<EntityResult> entities, co
     int running = 0;
     int activeWorkers = 0;
 
+    const int count = std::min<int>(m_workers, static_cast<int>(std::max<std::size_t>(entities.size(), 1)));
     const auto work = [&] {
+        // Several workers keep the cores busy between them: an entity's own work (its
+        // workbooks read side by side, its archive compressed side by side) stays on its
+        // worker's thread.
+        std::optional<base::CoresShared> sharing;
+        if (count > 1)
+            sharing.emplace();
         for (;;) {
             std::size_t index = 0;
             {
@@ -90,7 +99,6 @@ std::vector<EntityResult> WorkerPool::run(std::vector<EntityResult> entities, co
     };
 
     const Clock::time_point start = Clock::now();
-    const int count = std::min<int>(m_workers, static_cast<int>(std::max<std::size_t>(entities.size(), 1)));
     activeWorkers = count;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(count));
