@@ -391,14 +391,14 @@ TEST(CheckRunner, DamagedWorkbookStopsTheRunAsAMissingOneDoes)
         wb.WriteWorkbook(tmp.path(QString::fromLatin1(stem) + QStringLiteral(".vts")), grid::FILE_TYPE_VTS);
     }
     const QString tab9 = tmp.path(QStringLiteral("Tab9.vts"));
-    for (const char* damaged : {"Tab9.vts", "TabXX19.vts"}) {
-        QByteArray bytes = tmp.readFile(QString::fromLatin1(damaged));
-        bytes.replace("\"cells\": []", "\"cells\": [{\"ref\": \"B2\", \"formula\": \"$42\"}]");
-        tmp.writeFile(QString::fromLatin1(damaged), bytes);
-    }
+    const QByteArray whole = tmp.readFile(QStringLiteral("Tab9.vts"));
+    QByteArray damagedBytes = whole;
+    damagedBytes.replace("\"cells\": []", "\"cells\": [{\"ref\": \"B2\", \"formula\": \"$42\"}]");
 
     for (const bool sideBySide : {false, true}) {
         SCOPED_TRACE(sideBySide);
+        for (const char* damaged : {"Tab9.vts", "TabXX19.vts"})
+            tmp.writeFile(QString::fromLatin1(damaged), damagedBytes);
         Dataset d;
         bool windowShown = false;
         CheckRunner runner(d.state, grid::workbookLoader(tmp.folder()), d.reference, d.prompter,
@@ -412,18 +412,13 @@ TEST(CheckRunner, DamagedWorkbookStopsTheRunAsAMissingOneDoes)
         EXPECT_EQ(d.prompter.texts(),
                   QStringList(3, grid::damagedWorkbookMessage(tab9, QStringLiteral("la formula della cella B2 non è valida"))));
         EXPECT_EQ(d.prompter.busyDepth(), 0);
-    }
 
-    // The same runner goes on once the tables are whole again.
-    Dataset d;
-    CheckRunner runner(d.state, grid::workbookLoader(tmp.folder()), d.reference, d.prompter, [](const QStringList&) {});
-    runner.setLoadsSideBySide(true);
-    for (const char* damaged : {"Tab9.vts", "TabXX19.vts"}) {
-        grid::Workbook whole;
-        whole.WriteWorkbook(tmp.path(QString::fromLatin1(damaged)), grid::FILE_TYPE_VTS);
+        // The same runner goes on once the tables are whole again.
+        for (const char* damaged : {"Tab9.vts", "TabXX19.vts"})
+            tmp.writeFile(QString::fromLatin1(damaged), whole);
+        runner.RunChecks();
+        EXPECT_FALSE(runner.lastRunFailed());
     }
-    runner.RunChecks();
-    EXPECT_FALSE(runner.lastRunFailed());
 }
 
 TEST(CheckRunner, EmptyReferenceAmountsGiveANoteBesideTheFindingsNeverAmongThem)
