@@ -9,8 +9,9 @@ namespace base {
 /// (the calling thread among them, never more threads than tasks), and returns once every
 /// task has run. Where no further thread can be started, the threads there are share the
 /// tasks. A task must not throw.
-/// On a thread that already shares the cores with others (a worker of a pool as large as
-/// the processor, or a task of forEachOnCores itself), every task runs on that thread.
+/// On a thread that already shares the cores with others (marked by CoresShared, as the
+/// batch pool's workers are when there are several, or a task of forEachOnCores itself),
+/// every task runs on that thread.
 void forEachOnCores(qsizetype count, const std::function<void(qsizetype)>& task);
 
 /// Marks the calling thread, while it lives, as one of several threads that between them
