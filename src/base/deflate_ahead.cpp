@@ -63,10 +63,7 @@ const Deflated* DeflateAhead::find(const QByteArray& data, int level) const
         return nullptr;
     for (const std::vector<Entry>* entries : {&m_adopted, &m_entries}) {
         for (const Entry& entry : *entries) {
-            // The bytes of a file written and compressed here come back as the same buffer.
-            const bool same = entry.data.size() == data.size() &&
-                              (entry.data.constData() == data.constData() || entry.data == data);
-            if (same)
+            if (sameBytes(entry.data, data))
                 return &entry.deflated;
         }
     }

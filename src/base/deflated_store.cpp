@@ -1,5 +1,7 @@
 #include "base/deflated_store.h"
 
+#include <algorithm>
+
 namespace base {
 
 DeflatedStore& DeflatedStore::shared()
@@ -8,17 +10,20 @@ DeflatedStore& DeflatedStore::shared()
     return store;
 }
 
+std::list<DeflatedStore::Kept>::iterator DeflatedStore::locate(const QByteArray& data, int level)
+{
+    return std::find_if(m_kept.begin(), m_kept.end(),
+                        [&](const Kept& k) { return k.level == level && sameBytes(k.data, data); });
+}
+
 std::optional<Deflated> DeflatedStore::find(const QByteArray& data, int level)
 {
     const std::lock_guard lock(m_mutex);
-    for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
-        if (it->level == level && it->data.size() == data.size() &&
-            (it->data.constData() == data.constData() || it->data == data)) {
-            m_kept.splice(m_kept.begin(), m_kept, it);
-            return it->deflated;
-        }
-    }
-    return std::nullopt;
+    const auto it = locate(data, level);
+    if (it == m_kept.end())
+        return std::nullopt;
+    m_kept.splice(m_kept.begin(), m_kept, it);
+    return it->deflated;
 }
 
 void DeflatedStore::keep(const QByteArray& data, int level, const Deflated& deflated)
@@ -26,10 +31,8 @@ void DeflatedStore::keep(const QByteArray& data, int level, const Deflated& defl
     if (!deflated.ok || data.size() > m_limit)
         return;
     const std::lock_guard lock(m_mutex);
-    for (const Kept& k : m_kept) {
-        if (k.level == level && k.data == data)
-            return;
-    }
+    if (locate(data, level) != m_kept.end())
+        return;
     m_kept.push_front({data, level, deflated});
     m_bytes += data.size();
     while (m_bytes > m_limit) {

@@ -49,6 +49,9 @@ private:
         Deflated deflated;
     };
 
+    /// The kept stream of those bytes at that level; the caller holds the mutex.
+    std::list<Kept>::iterator locate(const QByteArray& data, int level);
+
     const qsizetype m_limit;
     mutable std::mutex m_mutex;
     std::list<Kept> m_kept; // most lately used first

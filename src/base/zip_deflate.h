@@ -25,6 +25,13 @@ struct Deflated
 /// level, the default strategy. Input given in any pieces yields the same stream.
 Deflated deflateEntry(const QByteArray& data, int level);
 
+/// Whether two byte arrays hold the same bytes; the same buffer shared by both (the
+/// bytes of a file written and compressed here, handed back) is not compared byte by byte.
+inline bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 /// The same stream as deflateEntry() gives for all the bytes, made while they are still
 /// being written: the bytes are handed over in pieces and deflated on a thread of its own.
 /// For one writing thread.
