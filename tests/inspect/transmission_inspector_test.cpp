@@ -22,6 +22,7 @@
 #include "inspect/inspection_report.h"
 #include "inspect/transmission_inspector.h"
 #include "store/global.h"
+#include "support/cli_run.h"
 #include "support/scripted_prompter.h"
 #include "support/survey_dataset.h"
 #include "support/temp_program_folder.h"
@@ -73,18 +74,12 @@ public:
 
     int cli(QStringList args, QString* out = nullptr, QString* err = nullptr)
     {
-        QString o;
-        QString e;
-        QTextStream os(&o);
-        QTextStream es(&e);
-        args.prepend(tmp.folder().dir());
-        args.prepend(QStringLiteral("--dir"));
-        const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), os, es);
+        const testsupport::CliRun run = testsupport::runCli(tmp, std::move(args));
         if (out)
-            *out = o;
+            *out = run.out;
         if (err)
-            *err = e;
-        return code;
+            *err = run.err;
+        return run.code;
     }
 
     /// The folder's workbooks, each read once for all the inspections of a test.
