@@ -12,34 +12,20 @@
 #include "checks/run_notes.h"
 #include "cli/cli_app.h"
 #include "grid/workbook.h"
+#include "support/cli_run.h"
 #include "support/survey_dataset.h"
 #include "support/temp_program_folder.h"
 
 namespace {
 
-struct Result
-{
-    int code;
-    QString out;
-    QString err;
-};
+using Result = testsupport::CliRun;
 
 class Survey : public ::testing::Test
 {
 protected:
     void SetUp() override { testsupport::writeSurveyDataset(tmp.folder()); }
 
-    Result cli(QStringList args)
-    {
-        QString out;
-        QString err;
-        QTextStream o(&out);
-        QTextStream e(&err);
-        args.prepend(tmp.folder().dir());
-        args.prepend(QStringLiteral("--dir"));
-        const int code = cli::runCli(args, QStringLiteral(CA_TEST_PROGRAM_DIR), o, e);
-        return {code, out, err};
-    }
+    Result cli(QStringList args) { return testsupport::runCli(tmp, std::move(args)); }
 
     /// Sets cells of a saved table as the program does.
     void setCells(const char* stem, std::initializer_list<std::tuple<int, int, double>> cells)
