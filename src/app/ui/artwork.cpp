@@ -1,10 +1,17 @@
 #include "app/ui/artwork.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace app::ui::artwork {
 
@@ -34,7 +41,7 @@ QColor red()
 
 /// Draws on a transparent square pixmap in a 32-unit coordinate system.
 template <typename Draw>
-QPixmap drawn(int size, Draw draw)
+QPixmap drawn(int size, const Draw& draw)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -45,13 +52,82 @@ QPixmap drawn(int size, Draw draw)
     return pixmap;
 }
 
-template <typename Draw>
-QIcon icon(Draw draw)
+/// An icon drawn at the size it is shown at, when it is first shown: most are only ever
+/// shown at one size, and drawing every size up front slowed the program's start. The
+/// other modes (disabled, selected) are made from the drawn picture by the style, as for an
+/// icon of pixmaps.
+class DrawnIconEngine final : public QIconEngine
 {
-    QIcon result;
-    for (int size : {16, 24, ICON_SIZE, 48})
-        result.addPixmap(drawn(size, draw));
-    return result;
+public:
+    using Painting = std::function<void(QPainter&)>;
+
+    DrawnIconEngine(Painting draw, QList<int> sizes)
+        : m_draw(std::make_shared<const Painting>(std::move(draw)))
+        , m_sizes(std::move(sizes))
+    {
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        const auto key = std::make_pair(side, mode);
+        if (const auto found = m_pixmaps.find(key); found != m_pixmaps.end())
+            return found->second;
+        QPixmap result;
+        if (mode == QIcon::Normal) {
+            result = drawn(side, *m_draw);
+        } else {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            result = QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, QIcon::Off),
+                                                                &option);
+        }
+        m_pixmaps.emplace(key, result);
+        return result;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
+        picture.setDevicePixelRatio(ratio);
+        const QSize shown = (QSizeF(picture.size()) / ratio).toSize();
+        painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2,
+                                                           (rect.height() - shown.height()) / 2),
+                                  shown),
+                            picture);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : m_sizes)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+    QString key() const override { return QStringLiteral("DrawnIconEngine"); }
+
+private:
+    std::shared_ptr<const Painting> m_draw;
+    /// The sizes the picture is made for, as window managers and menus ask.
+    QList<int> m_sizes;
+    std::map<std::pair<int, QIcon::Mode>, QPixmap> m_pixmaps;
+};
+
+template <typename Draw>
+QIcon icon(Draw draw, QList<int> sizes = {16, 24, ICON_SIZE, 48})
+{
+    return QIcon(new DrawnIconEngine(std::move(draw), std::move(sizes)));
 }
 
 void sheet(QPainter& p, const QRectF& r)
@@ -249,34 +325,61 @@ QIcon toolIcon(ToolIcon which)
     return icon([which](QPainter& p) { drawTool(p, which); });
 }
 
+QIcon overflowIcon(Qt::Orientation orientation, Qt::LayoutDirection direction)
+{
+    return icon([orientation, direction](QPainter& p) {
+        // Two chevrons pointing where the bar goes on: right (left in a right-to-left layout)
+        // or down.
+        p.setPen(QPen(navy(), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        if (orientation == Qt::Vertical) {
+            p.translate(16, 16);
+            p.rotate(90);
+            p.translate(-16, -16);
+        } else if (direction == Qt::RightToLeft) {
+            p.translate(32, 0);
+            p.scale(-1, 1);
+        }
+        for (const qreal x : {8.0, 17.0})
+            p.drawPolyline(QPolygonF({QPointF(x, 9), QPointF(x + 7, 16), QPointF(x, 23)}));
+    });
+}
+
 QIcon treeImage(int index)
 {
     return icon([index](QPainter& p) { drawTreeImage(p, index); });
 }
 
+namespace {
+
+void drawEmblem(QPainter& p)
+{
+    // An arch over three columns of rising height: public accounts, calmly.
+    p.setPen(Qt::NoPen);
+    p.setBrush(navy());
+    p.drawEllipse(QRectF(0.5, 0.5, 31, 31));
+    p.setBrush(QColor(0xe9, 0xef, 0xf7));
+    p.drawEllipse(QRectF(2.5, 2.5, 27, 27));
+    p.setBrush(navy());
+    QPainterPath roof;
+    roof.moveTo(6, 12);
+    roof.lineTo(16, 6);
+    roof.lineTo(26, 12);
+    roof.closeSubpath();
+    p.drawPath(roof);
+    p.setBrush(QColor(0x3d, 0x5a, 0x8a));
+    p.drawRect(QRectF(8, 18, 4, 7));
+    p.drawRect(QRectF(14, 15, 4, 10));
+    p.drawRect(QRectF(20, 13, 4, 12));
+    p.setBrush(navy());
+    p.drawRect(QRectF(6, 25, 20, 2));
+}
+
+} // namespace
+
 QPixmap emblem(int size)
 {
-    return drawn(size, [](QPainter& p) {
-        // An arch over three columns of rising height: public accounts, calmly.
-        p.setPen(Qt::NoPen);
-        p.setBrush(navy());
-        p.drawEllipse(QRectF(0.5, 0.5, 31, 31));
-        p.setBrush(QColor(0xe9, 0xef, 0xf7));
-        p.drawEllipse(QRectF(2.5, 2.5, 27, 27));
-        p.setBrush(navy());
-        QPainterPath roof;
-        roof.moveTo(6, 12);
-        roof.lineTo(16, 6);
-        roof.lineTo(26, 12);
-        roof.closeSubpath();
-        p.drawPath(roof);
-        p.setBrush(QColor(0x3d, 0x5a, 0x8a));
-        p.drawRect(QRectF(8, 18, 4, 7));
-        p.drawRect(QRectF(14, 15, 4, 10));
-        p.drawRect(QRectF(20, 13, 4, 12));
-        p.setBrush(navy());
-        p.drawRect(QRectF(6, 25, 20, 2));
-    });
+    return drawn(size, drawEmblem);
 }
 
 QPixmap panelBackground(const QSize& size)
@@ -332,10 +435,7 @@ QPixmap calendar(int size)
 
 QIcon applicationIcon()
 {
-    QIcon result;
-    for (int size : {16, 32, 48, 64, 128})
-        result.addPixmap(emblem(size));
-    return result;
+    return icon([](QPainter& p) { drawEmblem(p); }, {16, 32, 48, 64, 128});
 }
 
 } // namespace app::ui::artwork

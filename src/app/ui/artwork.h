@@ -16,6 +16,9 @@ enum class ToolIcon { Recovery, Index, FullScreen, Checks, Backup, Restore, Tran
                       About, Exit, OpenSelected };
 QIcon toolIcon(ToolIcon which);
 
+/// The button that shows the tools a bar has no room for.
+QIcon overflowIcon(Qt::Orientation orientation, Qt::LayoutDirection direction);
+
 /// The images of the index tree's image list: 0 folder, 1 table, 2 selected item,
 /// 3 information form.
 QIcon treeImage(int index);

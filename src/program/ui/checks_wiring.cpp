@@ -12,19 +12,16 @@
 namespace program {
 
 ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWindow& main, net::Mailer& mailer)
-    : m_workbooks(std::make_unique<grid::WorkbookCache>(context.folder))
-    , m_findings(std::make_unique<checks::ui::FindingsDialog>(&main))
+    : m_context(context)
+    , m_main(main)
+    , m_workbooks(std::make_unique<grid::WorkbookCache>(context.folder))
 {
-    checks::ui::FindingsDialog* findings = m_findings.get();
     m_checkRunner = app::makeCheckRunner(context.state, *m_workbooks, context.reference, context.prompter,
-                                         [this, findings](const QStringList&) {
-                                             findings->setNotes(m_checkRunner->notes());
-                                             findings->showFindings(m_checkRunner->findings());
+                                         [this](const QStringList&) {
+                                             checks::ui::FindingsDialog& shown = findings();
+                                             shown.setNotes(m_checkRunner->notes());
+                                             shown.showFindings(m_checkRunner->findings());
                                          });
-    // A finding opens its table or form through the main window's own item switch.
-    findings->setOpener([&main](const checks::Location& where) { return main.logic().openLocation(where); });
-    findings->setErrorSink(
-        [&context](const QString& text) { context.prompter.message(text, base::Prompter::Icon::Error); });
     m_transmitDialog = std::make_unique<transmit::ui::TransmitDialog>(
         context.folder.path(QStringLiteral("invio")), &main);
     transmit::ui::TransmitDialog* dialog = m_transmitDialog.get();
@@ -46,7 +43,7 @@ ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWind
     hooks.holdWorkbooks = [workbooks = m_workbooks.get()] {
         return std::make_shared<grid::WorkbookCache::Hold>(*workbooks);
     };
-    hooks.runPreflight = [findings, &context] {
+    hooks.runPreflight = [this, &context] {
         app::PreflightResult result;
         {
             base::BusyCursor busy(context.prompter);
@@ -61,11 +58,12 @@ ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWind
             context.prompter.message(text);
             return;
         }
-        const QString caption = findings->windowTitle();
-        findings->setWindowTitle(QStringLiteral("Verifica completa: segnalazioni e ostacoli alla creazione del file"));
-        findings->setNotes(result.notes);
-        findings->showFindings(result.findings, result.obstacles);
-        findings->setWindowTitle(caption);
+        checks::ui::FindingsDialog& shown = findings();
+        const QString caption = shown.windowTitle();
+        shown.setWindowTitle(QStringLiteral("Verifica completa: segnalazioni e ostacoli alla creazione del file"));
+        shown.setNotes(result.notes);
+        shown.showFindings(result.findings, result.obstacles);
+        shown.setWindowTitle(caption);
     };
     hooks.openTransmission = [runner, dialog] {
         // A run that stopped on an unreadable table has shown why; there is nothing to build from.
@@ -75,5 +73,19 @@ ChecksAndTransmission::ChecksAndTransmission(Context& context, app::ui::MainWind
 }
 
 ChecksAndTransmission::~ChecksAndTransmission() = default;
+
+checks::ui::FindingsDialog& ChecksAndTransmission::findings()
+{
+    if (!m_findings) {
+        m_findings = std::make_unique<checks::ui::FindingsDialog>(&m_main);
+        // A finding opens its table or form through the main window's own item switch.
+        m_findings->setOpener(
+            [&main = m_main](const checks::Location& where) { return main.logic().openLocation(where); });
+        m_findings->setErrorSink([&context = m_context](const QString& text) {
+            context.prompter.message(text, base::Prompter::Icon::Error);
+        });
+    }
+    return *m_findings;
+}
 
 } // namespace program

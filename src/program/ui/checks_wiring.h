@@ -38,6 +38,12 @@ public:
     transmit::ui::TransmitDialog& transmitDialog() { return *m_transmitDialog; }
 
 private:
+    /// The findings window, built when there are first findings to show: few sessions need it,
+    /// and every start would pay for it.
+    checks::ui::FindingsDialog& findings();
+
+    Context& m_context;
+    app::ui::MainWindow& m_main;
     /// The saved workbooks, read once for the check run and the build of one "Crea File".
     std::unique_ptr<grid::WorkbookCache> m_workbooks;
     std::unique_ptr<checks::ui::FindingsDialog> m_findings;

@@ -5,12 +5,15 @@
 #include <QLocale>
 
 #include "app/ui/artwork.h"
+#include "app/ui/program_style.h"
 
 namespace program {
 
 ItalianApplication::ItalianApplication(QApplication& application)
 {
     Q_UNUSED(application);
+    // Before any widget, so that each is made with it.
+    QApplication::setStyle(new app::ui::ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Conto Annuale"));
     QApplication::setWindowIcon(app::ui::artwork::applicationIcon());
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
