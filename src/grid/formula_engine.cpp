@@ -501,8 +501,10 @@ CellValue FormulaEngine::result(int row, int col) const
     if (!fc)
         return CellValue();
     try {
-        const ixion::formula_result r =
-            fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+        // Read in place: the workbook has no grouped (array) formulas, whose cells would each
+        // need their own piece of the result.
+        const ixion::formula_result& r =
+            fc->get_raw_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
         switch (r.get_type()) {
         case ixion::formula_result::result_type::value:
             if (!std::isfinite(r.get_value()))
