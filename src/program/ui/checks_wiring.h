@@ -38,8 +38,8 @@ public:
     transmit::ui::TransmitDialog& transmitDialog() { return *m_transmitDialog; }
 
 private:
-    /// The findings window, built when there are first findings to show: few sessions need it,
-    /// and every start would pay for it.
+    /// The findings window, built when a check run or a complete check first reports: many
+    /// sessions run none, and every start would pay for it.
     checks::ui::FindingsDialog& findings();
 
     Context& m_context;
