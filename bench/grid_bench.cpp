@@ -3,8 +3,10 @@
 // at the bottom of every column.
 #include <QDir>
 #include <QTemporaryDir>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -180,6 +182,62 @@ void BM_GeneratedReadAgainstParse(benchmark::State& st)
 BENCHMARK(BM_GeneratedReadAgainstParse)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneratedReadAgainstParse)->Arg(10000)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneratedReadAgainstParse)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// Medians, in milliseconds, of the three parts of reading and calculating a table.
+struct Phases
+{
+    std::vector<double> parse;    ///< reading the file into cells, formulas checked
+    std::vector<double> read;     ///< the same and putting it into a calculated workbook
+    std::vector<double> teardown; ///< letting that workbook go
+
+    void measure(const GeneratedTable& table)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto ms = [](Clock::time_point from, Clock::time_point to) {
+            return std::chrono::duration<double, std::milli>(to - from).count();
+        };
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(grid::readVtsFile(table.path()));
+        const auto parsed = Clock::now();
+        auto wb = std::make_unique<grid::Workbook>();
+        wb->ReadWorkbook(table.path());
+        const auto loaded = Clock::now();
+        wb.reset();
+        const auto down = Clock::now();
+        parse.push_back(ms(start, parsed));
+        read.push_back(ms(parsed, loaded));
+        teardown.push_back(ms(loaded, down));
+    }
+};
+
+// Where the growth of BM_GrowthTenfold comes from: each part of the larger table's
+// reading set against the same part of the smaller one's (10 would be linear), in one
+// run. "formula" is the reading without its parse: the engine's model built and
+// calculated.
+void BM_GrowthTenfoldByPart(benchmark::State& st)
+{
+    const GeneratedTable& small = generatedTable(static_cast<int>(st.range(0)));
+    const GeneratedTable& large = generatedTable(static_cast<int>(st.range(0)) * 10);
+    Phases smallParts;
+    Phases largeParts;
+    for (auto _ : st) {
+        smallParts.measure(small);
+        largeParts.measure(large);
+    }
+    const auto growth = [](double tenfold, double base) { return base > 0 ? tenfold / base : 0.0; };
+    const double smallParse = bench::median(smallParts.parse);
+    const double largeParse = bench::median(largeParts.parse);
+    const double smallRead = bench::median(smallParts.read);
+    const double largeRead = bench::median(largeParts.read);
+    const double smallDown = bench::median(smallParts.teardown);
+    const double largeDown = bench::median(largeParts.teardown);
+    st.counters["parse_growth"] = growth(largeParse, smallParse);
+    st.counters["formula_growth"] = growth(largeRead - largeParse, smallRead - smallParse);
+    st.counters["teardown_growth"] = growth(largeDown, smallDown);
+    st.counters["total_growth"] = growth(largeRead + largeDown, smallRead + smallDown);
+    st.counters["large_teardown_ms"] = largeDown;
+}
+BENCHMARK(BM_GrowthTenfoldByPart)->Arg(10000)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // What bench/against-libreoffice sets against LibreOffice: open, calculate, save as .xlsx.
 void BM_GeneratedReadCalculateSaveXlsx(benchmark::State& st)

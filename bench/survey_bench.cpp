@@ -3,6 +3,7 @@
 // measured beside them, so the cost of the checks and of the record writers is visible.
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "spreadsheets/tables_to_xlsx.h"
 #include "store/contract_info.h"
 #include "store/entity_settings.h"
+#include "transmit/archive.h"
 #include "support/survey_dataset.h"
 
 namespace {
@@ -202,6 +204,33 @@ void BM_ExportAgainstItsReads(benchmark::State& st)
     st.counters["workbooks"] = readFiles().both.size();
 }
 BENCHMARK(BM_ExportAgainstItsReads)->Arg(0)->Arg(1)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The level-9 compression of every file the transmission archive holds (the tables, the
+// settings and the two transmission files a build wrote), each compressed afresh, against
+// reading the workbooks of "export": work of the first export of a process that sharing
+// the reads cannot save. A second export in the same session finds the unchanged tables
+// already compressed; the transmission files it compresses again.
+void BM_ArchiveCompressionAgainstReads(benchmark::State& st)
+{
+    Survey& s = survey();
+    readFiles(); // its build leaves the transmission files in the folder
+    const QDir dir(s.folder.dir());
+    QStringList paths = transmit::transmissionArchiveFiles(s.folder, QString(), QString());
+    for (const QString& name : dir.entryList({QStringLiteral("Export_*.txt")}, QDir::Files))
+        paths << dir.filePath(name);
+    std::vector<QByteArray> contents;
+    for (const QString& path : std::as_const(paths)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            contents.push_back(file.readAll());
+    }
+    bench::sideBySide(st, [&] { readAll(readFiles().both); }, [&] {
+        for (const QByteArray& bytes : contents)
+            benchmark::DoNotOptimize(base::deflateEntry(bytes, 9));
+    });
+    st.counters["files"] = static_cast<double>(contents.size());
+}
+BENCHMARK(BM_ArchiveCompressionAgainstReads)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What bench/against-libreoffice sets against LibreOffice: every workbook of the return
 // opened, calculated and saved as .xlsx, as "xlsx CARTELLA" and "Salva tutte le tabelle in
