@@ -212,8 +212,8 @@ struct Phases
 
 // Where the growth of BM_GrowthTenfold comes from: each part of the larger table's
 // reading set against the same part of the smaller one's (10 would be linear), in one
-// run. "formula" is the reading without its parse: the engine's model built and
-// calculated.
+// run. "read" is the reading without letting the workbook go; "formula" is the reading
+// without its parse: the engine's model built and calculated.
 void BM_GrowthTenfoldByPart(benchmark::State& st)
 {
     const GeneratedTable& small = generatedTable(static_cast<int>(st.range(0)));
@@ -232,6 +232,7 @@ void BM_GrowthTenfoldByPart(benchmark::State& st)
     const double smallDown = bench::median(smallParts.teardown);
     const double largeDown = bench::median(largeParts.teardown);
     st.counters["parse_growth"] = growth(largeParse, smallParse);
+    st.counters["read_growth"] = growth(largeRead, smallRead);
     st.counters["formula_growth"] = growth(largeRead - largeParse, smallRead - smallParse);
     st.counters["teardown_growth"] = growth(largeDown, smallDown);
     st.counters["total_growth"] = growth(largeRead + largeDown, smallRead + smallDown);
