@@ -1,9 +1,9 @@
 #include "grid/formula_engine.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
 #include <ixion/address.hpp>
 #include <ixion/cell.hpp>
@@ -67,14 +67,17 @@ ixion::formula_result resultOf(const CellValue& value)
 }
 
 /// The cells the references of a formula cover, each range ordered and whole rows or
-/// columns bounded by the sheet; for finding which formulas use which.
-std::vector<CellRange> referencesOf(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& pos)
+/// columns bounded by the sheet; for finding which formulas use which. Most formulas refer
+/// to one or two ranges, kept without a piece of memory of their own.
+using References = QVarLengthArray<CellRange, 2>;
+
+References referencesOf(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& pos)
 {
-    std::vector<CellRange> refs;
+    References refs;
     for (const auto& token : tokens) {
         if (token->get_opcode() == ixion::fop_single_ref) {
             const ixion::abs_address_t a = token->get_single_ref().to_abs(pos);
-            refs.push_back(CellRange::cell(a.row + 1, a.column + 1));
+            refs.append(CellRange::cell(a.row + 1, a.column + 1));
         } else if (token->get_opcode() == ixion::fop_range_ref) {
             ixion::abs_range_t range = token->get_range_ref().to_abs(pos);
             range.reorder();
@@ -82,10 +85,18 @@ std::vector<CellRange> referencesOf(const ixion::formula_tokens_t& tokens, const
             const int row2 = range.all_rows() ? MAX_ROWS : range.last.row + 1;
             const int col1 = range.all_columns() ? 1 : range.first.column + 1;
             const int col2 = range.all_columns() ? MAX_COLS : range.last.column + 1;
-            refs.emplace_back(row1, col1, row2, col2);
+            refs.append(CellRange(row1, col1, row2, col2));
         }
     }
     return refs;
+}
+
+/// Whether two formulas have the same tokens, token by token (references relative to
+/// their cells).
+bool sameTokens(const ixion::formula_tokens_t& a, const ixion::formula_tokens_t& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return *x == *y; });
 }
 
 qint64 areaOf(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& pos)
@@ -138,15 +149,27 @@ struct FormulaEngine::Impl
 {
     ixion::model_context cxt{ixion::rc_size_t(MAX_ROWS, MAX_COLS)};
     std::unique_ptr<ixion::formula_name_resolver> resolver;
-    std::set<CellKey> formulaCells;
+    /// What is kept of each formula cell besides the model's own cell, in one entry: a
+    /// large workbook costs one piece of memory per formula here, not four.
+    struct Formula
+    {
+        /// Whether the formula was accepted for calculation.
+        bool accepted = false;
+        /// The cells it refers to (each range with all its cells), counted in totalArea.
+        qint64 area = 0;
+        /// What it refers to, for finding which formulas use which.
+        References references;
+    };
+    std::map<CellKey, Formula> formulas;
     /// Formulas not given to the model for calculation, and the error they show.
     std::map<CellKey, ErrorValue> invalidCells;
-    std::map<CellKey, qint64> areas;
     qint64 totalArea = 0;
+    /// The tokens of the formula put last, and of the one put last in each column, for
+    /// sharedTokens().
+    ixion::formula_tokens_store_ptr_t lastPut;
+    std::vector<ixion::formula_tokens_store_ptr_t> lastInColumn;
     ixion::abs_range_set_t modifiedCells;
     ixion::abs_range_set_t dirtyFormulas;
-    /// What each formula accepted for calculation refers to.
-    std::map<CellKey, std::vector<CellRange>> references;
     /// The formula cells in an order where each comes after the formulas it uses (cells
     /// of circular references last) and the longest chain of formulas using formulas;
     /// worked out again after a formula changed.
@@ -183,18 +206,39 @@ struct FormulaEngine::Impl
     void dropFormula(int row, int col)
     {
         const CellKey key{row, col};
-        if (formulaCells.erase(key) > 0) {
+        if (const auto it = formulas.find(key); it != formulas.end()) {
             if (tracking)
                 ixion::unregister_formula_cell(cxt, addressOf(row, col));
             orderStale = true;
+            if (it->second.accepted)
+                totalArea -= it->second.area;
+            formulas.erase(it);
         }
         invalidCells.erase(key);
-        if (const auto it = areas.find(key); it != areas.end()) {
-            totalArea -= it->second;
-            areas.erase(it);
-        }
         dirtyFormulas.erase(ixion::abs_range_t(addressOf(row, col)));
-        references.erase(key);
+    }
+
+    /// The tokens of a formula at `key`, shared with the formula put last, or with the one
+    /// put last in the same column, when it is the same formula copied there: its
+    /// references are kept relative to the cell, so a formula filled down a column or
+    /// across a row has the same tokens in every cell, and the model keeps them once.
+    ixion::formula_tokens_store_ptr_t sharedTokens(const CellKey& key, ixion::formula_tokens_t tokens)
+    {
+        if (lastInColumn.empty())
+            lastInColumn.resize(static_cast<std::size_t>(MAX_COLS) + 1);
+        ixion::formula_tokens_store_ptr_t unused;
+        ixion::formula_tokens_store_ptr_t& above =
+            key.col >= 1 && key.col <= MAX_COLS ? lastInColumn[static_cast<std::size_t>(key.col)] : unused;
+        if (lastPut && sameTokens(lastPut->get(), tokens)) {
+            above = lastPut;
+        } else if (above && sameTokens(above->get(), tokens)) {
+            lastPut = above;
+        } else {
+            lastPut = ixion::formula_tokens_store::create();
+            lastPut->get() = std::move(tokens);
+            above = lastPut;
+        }
+        return lastPut;
     }
 
     /// Puts a formula into a cell that holds none. Returns whether it is accepted for
@@ -204,6 +248,7 @@ struct FormulaEngine::Impl
         const ixion::abs_address_t pos = addressOf(key.row, key.col);
         std::optional<ixion::formula_tokens_t> tokens = parse(pos, formula);
         std::optional<ErrorValue> error;
+        Formula kept;
         if (!tokens) {
             error = ErrorValue::Name;
         } else {
@@ -211,22 +256,25 @@ struct FormulaEngine::Impl
             if (totalArea + area > MAX_FORMULA_AREA) {
                 error = ErrorValue::Num;
             } else {
-                areas.insert_or_assign(areas.end(), key, area);
+                kept.accepted = true;
+                kept.area = area;
+                kept.references = referencesOf(*tokens, pos);
                 totalArea += area;
-                references.insert_or_assign(references.end(), key, referencesOf(*tokens, pos));
             }
         }
         const bool valid = !error.has_value();
-        ixion::formula_tokens_store_ptr_t store = ixion::formula_tokens_store::create();
-        if (valid)
-            store->get() = std::move(*tokens);
-        else
+        ixion::formula_tokens_store_ptr_t store;
+        if (valid) {
+            store = sharedTokens(key, std::move(*tokens));
+        } else {
+            store = ixion::formula_tokens_store::create();
             store->get() = ixion::create_formula_error_tokens(cxt, formula.toStdString(), "syntax");
+        }
         ixion::formula_cell* fc = lastResult && valid ? cxt.set_formula_cell(pos, store, resultOf(*lastResult))
                                                       : cxt.set_formula_cell(pos, store);
         if (tracking)
             ixion::register_formula_cell(cxt, pos, fc);
-        formulaCells.insert(formulaCells.end(), key);
+        formulas.insert_or_assign(formulas.end(), key, std::move(kept));
         orderStale = true;
         if (error)
             invalidCells[key] = *error;
@@ -239,7 +287,7 @@ struct FormulaEngine::Impl
     {
         if (tracking)
             return;
-        for (const CellKey& key : formulaCells) {
+        for (const auto& [key, formula] : formulas) {
             const ixion::abs_address_t pos = addressOf(key.row, key.col);
             ixion::register_formula_cell(cxt, pos, cxt.get_formula_cell(pos));
         }
@@ -250,28 +298,41 @@ struct FormulaEngine::Impl
     void sortFormulas()
     {
         orderStale = false;
-        const std::vector<CellKey> nodes(formulaCells.begin(), formulaCells.end());
+        std::vector<CellKey> nodes;
+        nodes.reserve(formulas.size());
+        for (const auto& entry : formulas)
+            nodes.push_back(entry.first);
         const std::size_t n = nodes.size();
-        std::vector<std::vector<std::size_t>> users(n);
         std::vector<std::size_t> pending(n, 0); // formulas used and not yet placed
-        // `references` holds a subset of the formula cells, in the same order: walked
-        // beside them, not looked up.
-        auto refs = references.begin();
-        for (std::size_t user = 0; user < n; ++user) {
-            while (refs != references.end() && refs->first < nodes[user])
-                ++refs;
-            if (refs == references.end() || nodes[user] < refs->first)
-                continue;
-            for (const CellRange& r : refs->second) {
+        // Each use of a formula by a formula, (used, user), users in their order.
+        std::vector<std::pair<std::size_t, std::size_t>> uses;
+        std::size_t user = 0;
+        for (const auto& entry : formulas) {
+            for (const CellRange& r : entry.second.references) {
                 for (int row = r.row1; row <= r.row2; ++row) {
                     auto it = std::lower_bound(nodes.begin(), nodes.end(), CellKey{row, r.col1});
                     for (; it != nodes.end() && it->row == row && it->col <= r.col2; ++it) {
-                        users[static_cast<std::size_t>(it - nodes.begin())].push_back(user);
+                        uses.emplace_back(static_cast<std::size_t>(it - nodes.begin()), user);
                         ++pending[user];
                     }
                 }
             }
+            ++user;
         }
+        // The users of formula i are users[firstUser[i]] up to users[firstUser[i + 1]]: all in
+        // three pieces of memory, however many formulas.
+        std::vector<std::size_t> firstUser(n + 1, 0);
+        for (const auto& use : uses)
+            ++firstUser[use.first + 1];
+        for (std::size_t i = 0; i < n; ++i)
+            firstUser[i + 1] += firstUser[i];
+        std::vector<std::size_t> users(uses.size());
+        {
+            std::vector<std::size_t> next(firstUser.begin(), firstUser.end() - 1);
+            for (const auto& use : uses)
+                users[next[use.first]++] = use.second;
+        }
+        uses = {};
         std::vector<int> depth(n, 1);
         std::vector<std::size_t> ready;
         for (std::size_t i = 0; i < n; ++i) {
@@ -288,10 +349,11 @@ struct FormulaEngine::Impl
             placed[i] = true;
             order.push_back(nodes[i]);
             deepestChain = std::max(deepestChain, depth[i]);
-            for (const std::size_t user : users[i]) {
-                depth[user] = std::max(depth[user], depth[i] + 1);
-                if (--pending[user] == 0)
-                    ready.push_back(user);
+            for (std::size_t u = firstUser[i]; u < firstUser[i + 1]; ++u) {
+                const std::size_t formula = users[u];
+                depth[formula] = std::max(depth[formula], depth[i] + 1);
+                if (--pending[formula] == 0)
+                    ready.push_back(formula);
             }
         }
         // Cells in or after a circular reference come last; their chains may be as long as

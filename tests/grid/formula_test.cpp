@@ -322,6 +322,49 @@ TEST(Formulas, AWorkbookReadFromItsFileCalculatesAsWhenItWasBuilt)
     }
 }
 
+TEST(Formulas, CopiedFormulasCalculateEachAtItsOwnCell)
+{
+    // A formula filled down a column or across a row reads the same relative to every cell:
+    // each copy must still use its own cells, after reading from a file, after one copy is
+    // replaced and after an input changes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tab1.vts"));
+    {
+        Workbook built;
+        for (int r = 1; r <= 4; ++r)
+            built.SetCellNumber(r, 1, r);
+        built.range(QStringLiteral("B1:B4")).fillFormula(QStringLiteral("A1*2+$A$1"));
+        built.range(QStringLiteral("A5:B5")).fillFormula(QStringLiteral("SUM(A1:A4)"));
+        built.SetCellFormula(1, 3, QStringLiteral("A1*2+$A$1")); // the text of B1, another formula here
+        built.SetCellFormula(2, 3, QStringLiteral("\"n\"&A2"));
+        built.SetCellFormula(3, 3, QStringLiteral("\"n\"&A3"));
+        built.WriteWorkbook(path, FILE_TYPE_VTS);
+    }
+    for (const bool recalculated : {false, true}) {
+        SCOPED_TRACE(recalculated ? "recalculated" : "as read");
+        Workbook wb;
+        wb.ReadWorkbook(path);
+        if (recalculated)
+            wb.Recalc();
+        EXPECT_EQ(wb.CellNumber(1, 2), 3.0);
+        EXPECT_EQ(wb.CellNumber(4, 2), 9.0);
+        EXPECT_EQ(wb.CellNumber(5, 1), 10.0);
+        EXPECT_EQ(wb.CellNumber(5, 2), 24.0);
+        EXPECT_EQ(wb.CellNumber(1, 3), 3.0) << "A1 at C1 is two columns on, not B1";
+        EXPECT_EQ(wb.CellFormattedText(3, 3), QStringLiteral("n3"));
+
+        wb.SetCellFormula(2, 2, QStringLiteral("A2*10"));
+        wb.SetCellNumber(3, 1, 30);
+        EXPECT_EQ(wb.CellNumber(2, 2), 20.0);
+        EXPECT_EQ(wb.CellNumber(3, 2), 61.0);
+        EXPECT_EQ(wb.CellNumber(4, 2), 9.0);
+        EXPECT_EQ(wb.CellNumber(5, 1), 37.0);
+        EXPECT_EQ(wb.CellNumber(5, 2), 3.0 + 20.0 + 61.0 + 9.0);
+        EXPECT_EQ(wb.CellFormattedText(3, 3), QStringLiteral("n30"));
+        EXPECT_EQ(wb.CellFormattedText(2, 3), QStringLiteral("n2"));
+    }
+}
+
 TEST(Formulas, TextResultLongerThanACellMayHoldIsAnError)
 {
     Workbook wb;
