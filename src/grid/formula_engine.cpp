@@ -242,8 +242,10 @@ struct FormulaEngine::Impl
     }
 
     /// Puts a formula into a cell that holds none. Returns whether it is accepted for
-    /// calculation.
-    bool putFormula(const CellKey& key, const QString& formula, const std::optional<CellValue>& lastResult)
+    /// calculation. Unless `loading` (where nothing is left pending), a formula without a
+    /// result waits for the next calculation.
+    bool putFormula(const CellKey& key, const QString& formula, const std::optional<CellValue>& lastResult,
+                    bool loading = false)
     {
         const ixion::abs_address_t pos = addressOf(key.row, key.col);
         std::optional<ixion::formula_tokens_t> tokens = parse(pos, formula);
@@ -278,7 +280,7 @@ struct FormulaEngine::Impl
         orderStale = true;
         if (error)
             invalidCells[key] = *error;
-        if (!lastResult || !valid)
+        if (!loading && (!lastResult || !valid))
             dirtyFormulas.insert(ixion::abs_range_t(pos));
         return valid;
     }
@@ -415,14 +417,16 @@ bool FormulaEngine::setFormula(int row, int col, const QString& formula,
     return valid;
 }
 
-std::optional<QString> FormulaEngine::load(std::map<CellKey, Cell>& cells)
+std::optional<QString> FormulaEngine::load(std::map<CellKey, Cell>& cells, StoredResults stored)
 {
     clear();
     Impl& d = impl();
     std::optional<QString> problem;
     for (auto& [key, cell] : cells) {
         if (cell.hasFormula()) {
-            if (d.putFormula(key, cell.formula, cell.value))
+            const std::optional<CellValue> lastResult =
+                stored == StoredResults::Kept ? std::optional<CellValue>(cell.value) : std::nullopt;
+            if (d.putFormula(key, cell.formula, lastResult, true))
                 continue;
             cell.value = result(key.row, key.col);
             if (!problem)

@@ -46,12 +46,21 @@ public:
     bool setFormula(int row, int col, const QString& formula,
                     const std::optional<CellValue>& lastResult = {});
 
+    /// What load() makes of the values a file stores for its formulas.
+    enum class StoredResults {
+        /// Each formula's current result until it is calculated.
+        Kept,
+        /// Nothing: the caller calculates every formula right after loading (a workbook
+        /// that recalculates by itself), so the model is spared a result per formula.
+        Recalculated,
+    };
+
     /// Puts every cell at once, as a file holds them: numbers, texts and formulas, each
-    /// formula with its stored value as its current result; nothing is pending afterwards.
-    /// A formula that is refused (as setFormula) gets its error as the cell's value.
-    /// Returns what findFormulaProblem says of the same cells; the cells are put all the
-    /// same.
-    std::optional<QString> load(std::map<CellKey, Cell>& cells);
+    /// formula with its stored value as its current result unless `stored` says the
+    /// caller calculates them all next; nothing is pending afterwards. A formula that is
+    /// refused (as setFormula) gets its error as the cell's value. Returns what
+    /// findFormulaProblem says of the same cells; the cells are put all the same.
+    std::optional<QString> load(std::map<CellKey, Cell>& cells, StoredResults stored = StoredResults::Kept);
 
     /// Whether the formula is well built at that cell.
     bool isValidFormula(int row, int col, const QString& formula) const;

@@ -401,7 +401,9 @@ WorkbookData readDocument(const Json& root, FormulaEngine* engine)
     std::optional<QString> problem;
     if (engine) {
         try {
-            problem = engine->load(data.cells);
+            // A workbook that recalculates by itself is calculated whole once read.
+            problem = engine->load(data.cells, data.autoRecalc ? FormulaEngine::StoredResults::Recalculated
+                                                               : FormulaEngine::StoredResults::Kept);
         } catch (const std::exception&) {
             problem = QStringLiteral("formule che non si possono calcolare");
         }

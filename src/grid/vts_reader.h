@@ -15,7 +15,8 @@ class FormulaEngine;
 /// sheet, overlapping merged ranges, unknown styles, formulas that are not well built).
 /// With `engine` (an empty one), the cells are loaded into it as they are checked
 /// (FormulaEngine::load), so that a reader calculating them parses each formula once;
-/// after a failure the engine holds nothing of use.
+/// after a failure the engine holds nothing of use. A workbook that recalculates by
+/// itself must then be calculated whole: its stored results are not given to the engine.
 WorkbookData readVtsFile(const QString& path, FormulaEngine* engine = nullptr);
 
 /// The bytes of a .vts file, with the messages of readVtsFile when it is missing,
