@@ -10,7 +10,7 @@ namespace bench {
 /// kept as the program's own main() keeps it, the benchmarks named on the command line run.
 inline int runBenchmarks(int argc, char** argv)
 {
-    base::keepFreedMemoryForReuse();
+    base::applyMemoryPolicy();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

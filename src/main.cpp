@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[])
 {
-    base::keepFreedMemoryForReuse();
+    base::applyMemoryPolicy();
     QApplication application(argc, argv);
     const program::ItalianApplication italian(application);
     program::Program program(italian.arguments(), QApplication::applicationDirPath());

@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[])
 {
-    base::keepFreedMemoryForReuse();
+    base::applyMemoryPolicy();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Conto Annuale"));
     QStringList args = QCoreApplication::arguments();

@@ -301,16 +301,19 @@ struct FormulaEngine::Impl
     {
         orderStale = false;
         std::vector<CellKey> nodes;
+        std::vector<const References*> references;
         nodes.reserve(formulas.size());
-        for (const auto& entry : formulas)
-            nodes.push_back(entry.first);
+        references.reserve(formulas.size());
+        for (const auto& [key, formula] : formulas) {
+            nodes.push_back(key);
+            references.push_back(&formula.references);
+        }
         const std::size_t n = nodes.size();
         std::vector<std::size_t> pending(n, 0); // formulas used and not yet placed
         // Each use of a formula by a formula, (used, user), users in their order.
         std::vector<std::pair<std::size_t, std::size_t>> uses;
-        std::size_t user = 0;
-        for (const auto& entry : formulas) {
-            for (const CellRange& r : entry.second.references) {
+        for (std::size_t user = 0; user < n; ++user) {
+            for (const CellRange& r : *references[user]) {
                 for (int row = r.row1; row <= r.row2; ++row) {
                     auto it = std::lower_bound(nodes.begin(), nodes.end(), CellKey{row, r.col1});
                     for (; it != nodes.end() && it->row == row && it->col <= r.col2; ++it) {
@@ -319,7 +322,6 @@ struct FormulaEngine::Impl
                     }
                 }
             }
-            ++user;
         }
         // The users of formula i are users[firstUser[i]] up to users[firstUser[i + 1]]: all in
         // three pieces of memory, however many formulas.

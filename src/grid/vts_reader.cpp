@@ -223,7 +223,8 @@ struct CellMembers
     }
 };
 
-void readCell(const Json& j, WorkbookData& data)
+/// Reads one cell into `data`; returns whether it only repeats the defaults.
+bool readCell(const Json& j, WorkbookData& data)
 {
     object(j, "cells");
     const CellMembers m(j);
@@ -264,8 +265,14 @@ void readCell(const Json& j, WorkbookData& data)
         cell.hidden = boolean(*m.hidden, "hidden");
     if (m.style)
         cell.style = integer(*m.style, "style", 0, static_cast<int>(data.styles.size()) - 1);
-    if (!data.cells.emplace(CellKey{ref.row1, ref.col1}, std::move(cell)).second)
+    const bool isDefault = cell.isDefault();
+    // The program writes its cells in order: each then goes at the end of the map.
+    const CellKey key{ref.row1, ref.col1};
+    if (data.cells.empty() || data.cells.rbegin()->first < key)
+        data.cells.emplace_hint(data.cells.end(), key, std::move(cell));
+    else if (!data.cells.emplace(key, std::move(cell)).second)
         fail(QStringLiteral("la cella %1 compare due volte").arg(ref.toString()));
+    return isDefault;
 }
 
 void readView(const Json& j, SheetView& v)
@@ -388,11 +395,12 @@ WorkbookData readDocument(const Json& root, FormulaEngine* engine)
         for (const Json& s : array(*styles, "styles"))
             data.styles.push_back(readStyle(s));
     }
+    bool defaultCells = false;
     if (const Json* cells = optionalMember(root, "cells")) {
         if (array(*cells, "cells").size() > VTS_MAX_CELLS)
             fail(QStringLiteral("troppe celle"));
         for (const Json& c : *cells)
-            readCell(c, data);
+            defaultCells = readCell(c, data) || defaultCells;
     }
     if (const std::optional<QString> problem = data.findProblem())
         fail(*problem);
@@ -414,7 +422,8 @@ WorkbookData readDocument(const Json& root, FormulaEngine* engine)
         fail(*problem);
     // A cell that only repeats the defaults is not kept, so that reading and writing
     // again gives the same data.
-    std::erase_if(data.cells, [](const auto& entry) { return entry.second.isDefault(); });
+    if (defaultCells)
+        std::erase_if(data.cells, [](const auto& entry) { return entry.second.isDefault(); });
     return data;
 }
 
