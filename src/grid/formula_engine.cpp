@@ -99,6 +99,23 @@ bool sameTokens(const ixion::formula_tokens_t& a, const ixion::formula_tokens_t&
                       [](const auto& x, const auto& y) { return *x == *y; });
 }
 
+/// The first of the ordered `keys` that is not before `key`, looked for first among the
+/// keys around position `near`: a formula mostly refers to cells close to its own, and a
+/// range's next row is close to its last.
+std::vector<CellKey>::const_iterator lowerBoundNear(const std::vector<CellKey>& keys, std::size_t near,
+                                                    const CellKey& key)
+{
+    constexpr std::size_t AROUND = 32;
+    const std::size_t from = near > AROUND ? near - AROUND : 0;
+    const std::size_t to = std::min(keys.size(), near + AROUND);
+    if ((from == 0 || keys[from - 1] < key) && (to == keys.size() || !(keys[to] < key))) {
+        const auto begin = keys.begin();
+        return std::lower_bound(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to),
+                                key);
+    }
+    return std::lower_bound(keys.begin(), keys.end(), key);
+}
+
 qint64 areaOf(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& pos)
 {
     qint64 area = 0;
@@ -314,12 +331,14 @@ struct FormulaEngine::Impl
         std::vector<std::pair<std::size_t, std::size_t>> uses;
         for (std::size_t user = 0; user < n; ++user) {
             for (const CellRange& r : *references[user]) {
+                std::size_t near = user;
                 for (int row = r.row1; row <= r.row2; ++row) {
-                    auto it = std::lower_bound(nodes.begin(), nodes.end(), CellKey{row, r.col1});
+                    auto it = lowerBoundNear(nodes, near, CellKey{row, r.col1});
                     for (; it != nodes.end() && it->row == row && it->col <= r.col2; ++it) {
                         uses.emplace_back(static_cast<std::size_t>(it - nodes.begin()), user);
                         ++pending[user];
                     }
+                    near = static_cast<std::size_t>(it - nodes.begin());
                 }
             }
         }
@@ -514,15 +533,15 @@ std::vector<CellKey> FormulaEngine::calculate(bool everything)
     d.modifiedCells.clear();
     d.dirtyFormulas.clear();
 
+    CalculationScope scope(d.cxt);
     std::vector<std::pair<ixion::abs_address_t, ixion::formula_cell*>> cells;
     cells.reserve(order.size());
     for (const ixion::abs_range_t& range : order) {
-        if (ixion::formula_cell* fc = d.cxt.get_formula_cell(range.first))
+        if (ixion::formula_cell* fc = d.cxt.get_formula_cell(range.first)) {
+            fc->reset();
             cells.emplace_back(range.first, fc);
+        }
     }
-    CalculationScope scope(d.cxt);
-    for (auto& [pos, fc] : cells)
-        fc->reset();
     for (auto& [pos, fc] : cells) {
         try {
             fc->check_circular(d.cxt, pos);
@@ -530,8 +549,6 @@ std::vector<CellKey> FormulaEngine::calculate(bool everything)
             fc->set_result_cache(ixion::formula_result(ixion::formula_error_t::ref_result_not_available));
         }
     }
-    std::vector<CellKey> calculated;
-    calculated.reserve(cells.size());
     for (auto& [pos, fc] : cells) {
         try {
             fc->interpret(d.cxt, pos);
@@ -539,7 +556,17 @@ std::vector<CellKey> FormulaEngine::calculate(bool everything)
             // Functions the engine does not have, and any other failure of one formula.
             fc->set_result_cache(ixion::formula_result(ixion::formula_error_t::invalid_value_type));
         }
-        calculated.push_back(CellKey{pos.row + 1, pos.column + 1});
+    }
+    std::vector<CellKey> calculated;
+    calculated.reserve(cells.size());
+    if (everything) {
+        // Every formula cell: the model has one for each formula kept here.
+        for (const auto& entry : d.formulas)
+            calculated.push_back(entry.first);
+    } else {
+        for (const auto& [pos, fc] : cells)
+            calculated.push_back(CellKey{pos.row + 1, pos.column + 1});
+        std::sort(calculated.begin(), calculated.end());
     }
     return calculated;
 }

@@ -74,7 +74,8 @@ public:
                                        int toCol) const;
 
     /// Calculates the formula cells that depend on what changed since the last
-    /// calculation, or every formula cell when `everything`. Returns the cells calculated.
+    /// calculation, or every formula cell when `everything`. Returns the cells calculated,
+    /// in row order.
     std::vector<CellKey> calculate(bool everything);
     /// Forgets what changed since the last calculation, as if it had been calculated
     /// (after loading cells together with their stored results).

@@ -95,9 +95,18 @@ void Workbook::afterContentChange(const CellRange& range)
 void Workbook::recalculate(bool everything)
 {
     const std::vector<CellKey> calculated = m_engine->calculate(everything);
+    // Many cells (a workbook calculated whole) are reached walking the cells in row order,
+    // as they come; a few are looked up.
+    const bool walk = calculated.size() > m_data.cells.size() / 8;
+    auto it = m_data.cells.begin();
     for (const CellKey& key : calculated) {
-        const auto it = m_data.cells.find(key);
-        if (it == m_data.cells.end() || !it->second.hasFormula())
+        if (walk) {
+            while (it != m_data.cells.end() && it->first < key)
+                ++it;
+        } else {
+            it = m_data.cells.find(key);
+        }
+        if (it == m_data.cells.end() || it->first != key || !it->second.hasFormula())
             continue;
         const CellValue result = m_engine->result(key.row, key.col);
         if (result == it->second.value)

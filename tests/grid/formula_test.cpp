@@ -365,6 +365,35 @@ TEST(Formulas, CopiedFormulasCalculateEachAtItsOwnCell)
     }
 }
 
+TEST(Formulas, AFormulaUsingOneFarAwayIsCalculatedAfterIt)
+{
+    // Read from a file, the workbook is calculated whole in an order where each formula
+    // comes after those it uses, however many formulas lie between them.
+    constexpr int ROWS = 200;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tab1.vts"));
+    {
+        Workbook built;
+        for (int r = 1; r <= ROWS; ++r)
+            built.SetCellNumber(r, 1, r);
+        built.range(CellRange(1, 2, ROWS, 2)).fillFormula(QStringLiteral("A1*2"));
+        built.SetCellFormula(ROWS, 3, QStringLiteral("B1+1"));     // far above
+        built.SetCellFormula(1, 3, QStringLiteral("B200+C200"));   // far below
+        built.SetCellFormula(ROWS / 2, 4, QStringLiteral("SUM(B1:B200)"));
+        built.WriteWorkbook(path, FILE_TYPE_VTS);
+    }
+    Workbook wb;
+    wb.ReadWorkbook(path);
+    const auto expectValues = [&] {
+        EXPECT_EQ(wb.CellNumber(ROWS, 3), 3.0);
+        EXPECT_EQ(wb.CellNumber(1, 3), 403.0);
+        EXPECT_EQ(wb.CellNumber(ROWS / 2, 4), ROWS * (ROWS + 1.0));
+    };
+    expectValues();
+    wb.Recalc();
+    expectValues();
+}
+
 TEST(Formulas, TextResultLongerThanACellMayHoldIsAnError)
 {
     Workbook wb;
