@@ -170,9 +170,8 @@ struct FormulaEngine::Impl
     /// large workbook costs one piece of memory per formula here, not four.
     struct Formula
     {
-        /// Whether the formula was accepted for calculation.
-        bool accepted = false;
-        /// The cells it refers to (each range with all its cells), counted in totalArea.
+        /// The cells it refers to (each range with all its cells), counted in totalArea;
+        /// 0 for a formula refused for calculation.
         qint64 area = 0;
         /// What it refers to, for finding which formulas use which.
         References references;
@@ -227,8 +226,7 @@ struct FormulaEngine::Impl
             if (tracking)
                 ixion::unregister_formula_cell(cxt, addressOf(row, col));
             orderStale = true;
-            if (it->second.accepted)
-                totalArea -= it->second.area;
+            totalArea -= it->second.area;
             formulas.erase(it);
         }
         invalidCells.erase(key);
@@ -275,7 +273,6 @@ struct FormulaEngine::Impl
             if (totalArea + area > MAX_FORMULA_AREA) {
                 error = ErrorValue::Num;
             } else {
-                kept.accepted = true;
                 kept.area = area;
                 kept.references = referencesOf(*tokens, pos);
                 totalArea += area;
