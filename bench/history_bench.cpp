@@ -42,21 +42,21 @@ void saveWithAndWithoutHistory(benchmark::State& state, bool waitForEachVersion)
             ++n;
             table.SetCellNumber(11 + n % 40, 3 + n % 8, n);
             base::writeFileAtomically(path, grid::serializeVts(table.data()));
-            if (waitForEachVersion && base::saveObserver())
+            if (waitForEachVersion && base::isSaveObserver(recorder.get()))
                 recorder->waitForPending();
         }
     };
     bench::sideBySide(
         state,
         [&] {
-            base::setSaveObserver(nullptr);
+            base::removeSaveObserver(recorder.get());
             saves();
         },
         [&] {
             recorder->install();
             saves();
             recorder->waitForPending();
-            base::setSaveObserver(nullptr);
+            base::removeSaveObserver(recorder.get());
         });
     const QString history = folder.path(QStringLiteral("Storico.db"));
     recorder.reset();

@@ -14,6 +14,7 @@
 #include "base/save_observer.h"
 #include "base/zip_archive.h"
 #include "grid/vts_reader.h"
+#include "store/data_files.h"
 #include "store/entity_settings.h"
 #include "store/ini_file.h"
 #include "store/installation_settings.h"
@@ -200,9 +201,7 @@ void ArchiveBackup::restoreFiles()
     QStringList names;
     for (const int i : restored) {
         const QString& name = entries[i].name;
-        const bool entitySettings = name.compare(store::entitySettingsFileName(), Qt::CaseInsensitive) == 0;
-        base::SafeFile file(staging.stagedPath(name),
-                            entitySettings ? base::FileAccess::Private : base::FileAccess::Shared);
+        base::SafeFile file(staging.stagedPath(name), store::dataFileAccess(name));
         reader.extract(i, [&file](const char* data, qint64 size) { file.write(data, size); });
         file.commit();
         names << name;

@@ -6,8 +6,7 @@
 #include "app/shell_texts.h"
 #include "app/shell_view.h"
 #include "base/error.h"
-#include "store/contract_info.h"
-#include "store/entity_settings.h"
+#include "app/folder_access.h"
 
 namespace app {
 
@@ -18,30 +17,32 @@ constexpr int GENERAL_FORM = 1;
 
 } // namespace
 
-Startup::Startup(base::Prompter& prompter, store::SurveyState& state, const base::ProgramFolder& folder,
-                 Hooks hooks)
+Startup::Startup(base::Prompter& prompter, store::SurveyState& state, FolderAccess& access, Hooks hooks)
     : m_prompter(prompter)
     , m_state(state)
-    , m_folder(folder)
+    , m_access(access)
     , m_hooks(std::move(hooks))
 {
 }
 
 bool Startup::loadSettings(const QDate& today)
 {
+    bool firstRun = false;
     try {
-        m_installation = store::InstallationSettings::load(m_folder);
+        m_installation = m_access.installation();
+        firstRun = m_access.readSettings(m_state, today);
     } catch (const base::Error& e) {
         m_prompter.message(e.userText(), base::Prompter::Icon::Error);
         return false;
     }
-    try {
-        store::LoadEntitySettings(m_state, m_folder, m_installation, today);
-    } catch (const base::Error& e) {
-        // The values are loaded all the same; the user learns that the folder is not writable.
-        m_prompter.message(e.userText(), base::Prompter::Icon::Error);
+    if (firstRun) {
+        try {
+            m_access.storeFirstRun(m_state);
+        } catch (const base::Error& e) {
+            // The values are loaded all the same; the user learns that the folder is not writable.
+            m_prompter.message(e.userText(), base::Prompter::Icon::Error);
+        }
     }
-    store::LoadContractInfo(m_state, m_folder);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 namespace app {
 
+class FolderAccess;
 class MainWindowLogic;
 class ShellView;
 
@@ -40,13 +41,13 @@ public:
         std::function<void()> changePassword;
     };
 
-    Startup(base::Prompter& prompter, store::SurveyState& state, const base::ProgramFolder& folder,
-            Hooks hooks = {});
+    /// `access` is the program's way into its folder, held for the whole run.
+    Startup(base::Prompter& prompter, store::SurveyState& state, FolderAccess& access, Hooks hooks = {});
 
     /// Reads the installation settings, Ente.ini (with its first-run initialisation) and
     /// SI2.ini into the state. Returns false when the program cannot start (no
-    /// installation settings); the user has been told why. A first-run write that fails
-    /// is shown and the start goes on with the values read.
+    /// installation settings, a settings file that cannot be read); the user has been told
+    /// why. A first-run write that fails is shown and the start goes on with the values read.
     bool loadSettings(const QDate& today = QDate::currentDate());
     const store::InstallationSettings& installation() const { return m_installation; }
 
@@ -76,7 +77,7 @@ public:
 private:
     base::Prompter& m_prompter;
     store::SurveyState& m_state;
-    const base::ProgramFolder& m_folder;
+    FolderAccess& m_access;
     Hooks m_hooks;
     store::InstallationSettings m_installation;
     bool m_firstActivation = true;

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include "base/error.h"
+#include "base/folder_guard.h"
 
 // This file is the program's platform layer for writing files: the one place that calls
 // the operating system's open, write, fsync and rename for the data it keeps.
@@ -222,6 +223,7 @@ SafeFile::SafeFile(QString path, FileAccess access)
     : m_path(QFileInfo(path).absoluteFilePath())
     , m_access(access)
 {
+    checkWritable(m_path);
     const mode_t mode = access == FileAccess::Private ? 0600 : 0666; // 0666 is narrowed by the umask
     int error = 0;
     for (int tries = 0; tries < 100; ++tries) {

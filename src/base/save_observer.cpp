@@ -1,7 +1,8 @@
 #include "base/save_observer.h"
 
-#include <atomic>
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include <QFile>
 
@@ -9,7 +10,30 @@ namespace base {
 
 namespace {
 
-std::atomic<SaveObserver*> g_observer{nullptr};
+std::mutex& observersMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<SaveObserver*>& observers()
+{
+    static std::vector<SaveObserver*> all;
+    return all;
+}
+
+/// The observers that follow `path`, or all of them for an empty path. Called without the
+/// lock held, so that an observer may itself add or remove observers.
+std::vector<SaveObserver*> observersOf(const QString& path)
+{
+    const std::lock_guard lock(observersMutex());
+    std::vector<SaveObserver*> found;
+    for (SaveObserver* observer : observers()) {
+        if (path.isEmpty() || observer->follows(path))
+            found.push_back(observer);
+    }
+    return found;
+}
 
 std::mutex& defaultCauseMutex()
 {
@@ -28,33 +52,41 @@ thread_local bool t_hasCause = false;
 
 } // namespace
 
-void setSaveObserver(SaveObserver* observer)
+void addSaveObserver(SaveObserver* observer)
 {
-    g_observer.store(observer);
+    const std::lock_guard lock(observersMutex());
+    if (observer && std::find(observers().begin(), observers().end(), observer) == observers().end())
+        observers().push_back(observer);
 }
 
-SaveObserver* saveObserver()
+void removeSaveObserver(SaveObserver* observer)
 {
-    return g_observer.load();
+    const std::lock_guard lock(observersMutex());
+    std::erase(observers(), observer);
+}
+
+bool isSaveObserver(const SaveObserver* observer)
+{
+    const std::lock_guard lock(observersMutex());
+    return std::find(observers().begin(), observers().end(), observer) != observers().end();
 }
 
 void notifySaved(const QString& path, const QByteArray& bytes)
 {
-    SaveObserver* observer = g_observer.load();
-    if (observer && observer->follows(path))
+    for (SaveObserver* observer : observersOf(path))
         observer->fileSaved(path, bytes, currentSaveCause());
 }
 
 void waitForObservedSaves()
 {
-    if (SaveObserver* observer = g_observer.load())
+    for (SaveObserver* observer : observersOf(QString()))
         observer->waitForPending();
 }
 
 void notifyFileOnDisk(const QString& path)
 {
-    SaveObserver* observer = g_observer.load();
-    if (!observer || !observer->follows(path))
+    const std::vector<SaveObserver*> following = observersOf(path);
+    if (following.empty())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -62,7 +94,8 @@ void notifyFileOnDisk(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return;
-    observer->fileSaved(path, bytes, currentSaveCause());
+    for (SaveObserver* observer : following)
+        observer->fileSaved(path, bytes, currentSaveCause());
 }
 
 ScopedSaveCause::ScopedSaveCause(const QString& cause)

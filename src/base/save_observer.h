@@ -23,18 +23,21 @@ public:
     virtual void waitForPending() noexcept {}
 };
 
-/// Installs the process-wide observer (nullptr removes it). The caller keeps it alive
-/// until it is removed.
-void setSaveObserver(SaveObserver* observer);
-SaveObserver* saveObserver();
+/// Adds an observer to the process's observers (each program folder opened for writing
+/// has its own history, and a batch opens several at once). The caller keeps it alive
+/// until it is removed; removing one that is not there does nothing.
+void addSaveObserver(SaveObserver* observer);
+void removeSaveObserver(SaveObserver* observer);
+/// Whether `observer` is one of the process's observers.
+bool isSaveObserver(const SaveObserver* observer);
 
-/// Tells the observer, if one follows `path`, that it now holds `bytes`.
+/// Tells every observer that follows `path` that it now holds `bytes`.
 void notifySaved(const QString& path, const QByteArray& bytes);
-/// Waits until the installed observer, if any, has dealt with every save it was told of:
-/// for whoever reads what the observer keeps.
+/// Waits until every observer has dealt with every save it was told of: for whoever reads
+/// what the observers keep.
 void waitForObservedSaves();
-/// Reads the file at `path` and tells the observer, if one follows it; a file that is
-/// missing or cannot be read is passed over. For files put in place by a rename.
+/// Reads the file at `path` and tells the observers that follow it; a file that is missing
+/// or cannot be read is passed over. For files put in place by a rename.
 void notifyFileOnDisk(const QString& path);
 
 /// What causes the writes of this thread while the object lives ("Riporto da Tab 12",

@@ -139,10 +139,14 @@ std::vector<EntityResult> WorkerPool::run(std::vector<EntityResult> entities, co
 
 void readEntityNames(EntityResult& result)
 {
-    const store::IniFile ini(QDir(result.folder).filePath(store::entitySettingsFileName()));
-    const QString section = QStringLiteral("ENTEINI");
-    result.entityName = ini.value(section, QStringLiteral("ENTE")).value_or(QString());
-    result.entityCode = ini.value(section, QStringLiteral("BELFIORE")).value_or(QString());
+    try {
+        const store::IniFile ini(QDir(result.folder).filePath(store::entitySettingsFileName()));
+        const QString section = QStringLiteral("ENTEINI");
+        result.entityName = ini.value(section, QStringLiteral("ENTE")).value_or(QString());
+        result.entityCode = ini.value(section, QStringLiteral("BELFIORE")).value_or(QString());
+    } catch (const base::Error&) {
+        // The entity's own run reports the file it cannot read.
+    }
 }
 
 } // namespace batch

@@ -22,7 +22,7 @@ int run(CommandContext& ctx, bool restore)
     CliPrompter prompter(ctx.err);
     if (restore)
         return runArchive(ctx.folder, prompter, true) ? EXIT_DONE : EXIT_ERROR;
-    const FolderRun done = backupFolder(ctx.folder, prompter);
+    const FolderRun done = backupFolder(*ctx.access, prompter);
     for (const QString& path : done.written)
         ctx.out << path << '\n';
     return done.exitCode;
@@ -30,8 +30,9 @@ int run(CommandContext& ctx, bool restore)
 
 } // namespace
 
-FolderRun backupFolder(const base::ProgramFolder& folder, CliPrompter& prompter)
+FolderRun backupFolder(app::FolderAccess& access, CliPrompter& prompter)
 {
+    const base::ProgramFolder& folder = access.folder();
     FolderRun run;
     if (runArchive(folder, prompter, false))
         run.written << app::ArchiveBackup::archivePath(folder);

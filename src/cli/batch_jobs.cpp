@@ -1,5 +1,10 @@
 #include "cli/batch_jobs.h"
 
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
 #include <QTextStream>
 
 #include "base/error.h"
@@ -24,18 +29,34 @@ batch::Outcome outcomeOf(const FolderRun& run)
 /// Runs one command's folder run on an entity with a prompter of its own, whose
 /// messages stay with that entity: the last one says why a run stopped short.
 template <typename Run>
-batch::EntityJob entityJob(bool writes, const QString& installDir, Run runOnFolder)
+batch::EntityJob entityJob(app::FolderUse use, const QString& installDir, Run runOnFolder)
 {
-    return [writes, installDir, runOnFolder](const QString& dir, batch::EntityResult& result) {
+    return [use, installDir, runOnFolder](const QString& dir, batch::EntityResult& result) {
+        const bool writes = use != app::FolderUse::Read;
         batch::readEntityNames(result);
         const base::ProgramFolder folder(dir, installDir);
         QString log;
         QTextStream err(&log);
-        const auto lock = openFolder(folder, writes, err);
+        app::FolderAccess::Options options;
+        options.saveCause = QStringLiteral("Riga di comando");
+        // The history reports from its own thread; its notes join the entity's messages
+        // once the run is done.
+        auto notes = std::make_shared<std::pair<std::mutex, QStringList>>();
+        options.report = [notes](const QString& text) {
+            const std::lock_guard lock(notes->first);
+            notes->second << text;
+        };
+        std::optional<app::FolderAccess> access;
+        access.emplace(folder, use, std::move(options));
         CliPrompter prompter(err);
-        const FolderRun run = runOnFolder(folder, prompter, [&result](const QStringList& lines) {
+        const FolderRun run = runOnFolder(*access, prompter, [&result](const QStringList& lines) {
             result.messages += lines;
         });
+        access.reset();
+        {
+            const std::lock_guard lock(notes->first);
+            result.messages += notes->second;
+        }
         result.outcome = outcomeOf(run);
         result.findings = run.findings;
         result.blocking = run.blocking;
@@ -49,17 +70,17 @@ batch::EntityJob entityJob(bool writes, const QString& installDir, Run runOnFold
 
 batch::EntityJob makeCheck(const BatchOptions& /*options*/, const QString& installDir)
 {
-    return entityJob(false, installDir,
-                     [](const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view) {
-                         return checkFolder(folder, prompter, view);
+    return entityJob(app::FolderUse::Read, installDir,
+                     [](app::FolderAccess& access, CliPrompter& prompter, const checks::FindingsView& view) {
+                         return checkFolder(access, prompter, view);
                      });
 }
 
 batch::EntityJob makePreflight(const BatchOptions& /*options*/, const QString& installDir)
 {
-    return entityJob(false, installDir,
-                     [](const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view) {
-                         return preflightFolder(folder, prompter, view);
+    return entityJob(app::FolderUse::Read, installDir,
+                     [](app::FolderAccess& access, CliPrompter& prompter, const checks::FindingsView& view) {
+                         return preflightFolder(access, prompter, view);
                      });
 }
 
@@ -68,16 +89,17 @@ batch::EntityJob makeExport(const BatchOptions& options, const QString& installD
     ExportChoice choice;
     choice.codeFromSettings = options.codeFromSettings;
     choice.force = options.force;
-    return entityJob(true, installDir,
-                     [choice](const base::ProgramFolder& folder, CliPrompter& prompter,
-                              const checks::FindingsView& view) { return exportFolder(folder, choice, prompter, view); });
+    return entityJob(app::FolderUse::Write, installDir,
+                     [choice](app::FolderAccess& access, CliPrompter& prompter, const checks::FindingsView& view) {
+                         return exportFolder(access, choice, prompter, view);
+                     });
 }
 
 batch::EntityJob makeBackup(const BatchOptions& /*options*/, const QString& installDir)
 {
-    return entityJob(true, installDir,
-                     [](const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView&) {
-                         return backupFolder(folder, prompter);
+    return entityJob(app::FolderUse::Write, installDir,
+                     [](app::FolderAccess& access, CliPrompter& prompter, const checks::FindingsView&) {
+                         return backupFolder(access, prompter);
                      });
 }
 
@@ -86,10 +108,10 @@ batch::EntityJob makeBackup(const BatchOptions& /*options*/, const QString& inst
 const std::vector<BatchJob>& batchJobs()
 {
     static const std::vector<BatchJob> all = {
-        {"check", false, makeCheck},
-        {"preflight", false, makePreflight},
-        {"export", true, makeExport},
-        {"backup", true, makeBackup},
+        {"check", app::FolderUse::Read, makeCheck},
+        {"preflight", app::FolderUse::Read, makePreflight},
+        {"export", app::FolderUse::Write, makeExport},
+        {"backup", app::FolderUse::Write, makeBackup},
     };
     return all;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "app/folder_access.h"
 #include "batch/worker_pool.h"
 
 namespace cli {
@@ -15,13 +16,14 @@ struct BatchOptions
     bool force = false;
 };
 
-/// One job a batch can run: its name on the command line, whether it writes into the
-/// entities' folders (and so holds each folder's lock while it works there), and the
-/// work on one entity, made of the same run as the single-folder command.
+/// One job a batch can run: its name on the command line, how it uses the entities'
+/// folders (a job that writes holds each folder's lock while it works there, and keeps a
+/// version of every file it changes), and the work on one entity, made of the same run as
+/// the single-folder command.
 struct BatchJob
 {
     const char* name;
-    bool writes;
+    app::FolderUse use;
     batch::EntityJob (*make)(const BatchOptions& options, const QString& installDir);
 };
 

@@ -10,15 +10,11 @@
 #include "cli/cli_prompter.h"
 #include "grid/number_format.h"
 #include "grid/workbook.h"
+#include "app/table_session.h"
 #include "store/catalogue.h"
-#include "store/contract_info.h"
-#include "store/entity_settings.h"
-#include "store/installation_settings.h"
 #include "tableimport/import_planner.h"
 #include "tables/cell_prompter.h"
-#include "tables/table_texts.h"
 #include "tables/table_window_logic.h"
-#include "tables/text_box.h"
 
 namespace cli {
 
@@ -172,15 +168,8 @@ int setAsProgram(grid::Workbook &wb, const QString &path, const std::vector<Assi
     return EXIT_DONE;
 }
 
-/// Notes are typed cell by cell here; the text window is never shown.
-class NoTextWindow : public tables::TextWindow
-{
-public:
-    QString editText(const tables::TextBoxContent &content) override { return content.text; }
-};
-
 /// The table window's logic on `table` of the folder, loaded, with the settings its rules
-/// read; `prompter` shows its messages.
+/// read; its messages go to standard error, each naming its cell.
 struct TypingSession
 {
     TypingSession(CommandContext &ctx, const QString &table)
@@ -193,25 +182,28 @@ struct TypingSession
                            << CliPrompter::plainText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
                        err.flush();
                    })
-        , logic(prompter, state, ctx.folder, textWindow)
+        , session(*ctx.access, windowTable(table), prompter)
+        , state(session.state())
+        , logic(session.logic())
     {
-        const store::TableDef *def = store::catalogue::byTableName(table);
-        if (!def || !def->isTable())
+        cli.answerTableWindowQuestions();
+    }
+
+    static const store::TableDef &windowTable(const QString &table)
+    {
+        const store::TableDef *def = app::TableSession::windowTable(table);
+        if (!def)
             throw base::Error(QStringLiteral("La tabella %1 non si compila nella finestra delle tabelle: usare "
                                              "--allow-locked.")
                                   .arg(table));
-        store::LoadEntitySettings(state, ctx.folder, store::InstallationSettings::load(ctx.folder));
-        store::LoadContractInfo(state, ctx.folder);
-        // Saving Table 2 compares it with Table 14; there is no window to switch to.
-        cli.setAnswer(tables::texts::tab2AgainstTab14Question(QString()).left(40), base::Prompter::Answer::No);
-        logic.setTable(*def);
+        return *def;
     }
 
-    store::SurveyState state;
     CliPrompter cli;
     tables::CellPrompter prompter;
-    NoTextWindow textWindow;
-    tables::TableWindowLogic logic;
+    app::TableSession session;
+    store::SurveyState &state;
+    tables::TableWindowLogic &logic;
 };
 
 /// Types the values into the table as a user of the table window would, then saves as

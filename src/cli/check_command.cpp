@@ -7,10 +7,10 @@
 
 namespace cli {
 
-FolderRun checkFolder(const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view)
+FolderRun checkFolder(app::FolderAccess& access, CliPrompter& prompter, const checks::FindingsView& view)
 {
-    Session session(folder, prompter);
-    auto runner = app::makeCheckRunner(session.state(), folder, session.reference(), prompter, view);
+    Session session(access);
+    auto runner = app::makeCheckRunner(session.state(), access.folder(), session.reference(), prompter, view);
     runner->RunChecks();
     FolderRun run;
     run.findings = static_cast<int>(runner->findings().size());
@@ -38,7 +38,7 @@ int runCheck(CommandContext& ctx)
     if (!ctx.args.isEmpty())
         throw base::Error(format == OutputFormat::Plain ? QStringLiteral("Uso: check") : usage);
     CliPrompter prompter(ctx.err);
-    const FolderRun run = checkFolder(ctx.folder, prompter, [&ctx, format](const QStringList& lines) {
+    const FolderRun run = checkFolder(*ctx.access, prompter, [&ctx, format](const QStringList& lines) {
         if (format != OutputFormat::Plain)
             return;
         for (const QString& line : lines)

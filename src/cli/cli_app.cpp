@@ -7,71 +7,43 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "app/restore_journal.h"
 #include "base/error.h"
-#include "base/folder_lock.h"
-#include "base/save_observer.h"
 #include "cli/folder_runs.h"
-#include "history/history_recorder.h"
-#include "store/installation_settings.h"
 
 namespace cli {
 
 namespace {
 
-struct Command
-{
-    const char* name;
-    const char* usage;
-    std::function<int(CommandContext&)> run;
-    bool onProgramFolder = true; // works on the one program folder of --dir
-};
+using app::FolderUse;
 
-const std::vector<Command>& commands()
+FolderUseDeclaration whole(FolderUse use)
 {
-    static const std::vector<Command> all = {
-        {"init", "init", runInit},
-        {"check", "check [--format testo|json]", runCheck},
-        {"preflight", "preflight [--code CODICE] [--conto] [--relazione] [--format testo|json]", runPreflight},
-        {"backup", "backup", runBackup},
-        {"restore", "restore", runRestore},
-        {"export", "export --code CODICE | --code-from-settings [--conto] [--relazione] [--force]", runExport},
-        {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings},
-        {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv | reference import-amounts FILE.csv",
-         runReference},
-        {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked] | import FILE [--dry-run]", runCells},
-        {"batch",
-         "batch check|preflight|export|backup CARTELLA... [--jobs N] [--report FILE.csv|FILE.json] [--code-from-settings] "
-         "[--force]",
-         runBatch, false},
-        {"inspect", "inspect FILE [--format text|json|csv] [--section N] [--record TIPO] | inspect VECCHIO NUOVO --diff",
-         runInspect},
-        {"history", "history TABELLA|Ente.ini|SI2.ini list | diff N [M] | restore N", runHistory},
-        {"xlsx", "xlsx CARTELLA [TABELLA...]", runXlsx},
-    };
-    return all;
+    FolderUseDeclaration d;
+    d.whole = use;
+    return d;
 }
 
-/// Whether the command writes into the program folder: those hold the folder's lock while
-/// they run, so that two writers never overwrite each other's files.
-bool writesToFolder(const QString& command, const QStringList& args)
+FolderUseDeclaration byAction(int actionArg, std::vector<std::pair<const char*, FolderUse>> actions,
+                              const char* readOnlyFlag = nullptr)
 {
-    if (command == u"init" || command == u"backup" || command == u"restore" || command == u"export")
-        return true;
-    if (command == u"settings")
-        return args.value(0) == u"set";
-    if (command == u"reference")
-        return args.value(0) == u"import" || args.value(0) == u"import-amounts";
-    if (command == u"cells")
-        return args.value(1) == u"set";
-    if (command == u"history")
-        return args.value(1) == u"restore";
-    return false;
+    FolderUseDeclaration d;
+    d.actionArg = actionArg;
+    d.actions = std::move(actions);
+    d.readOnlyFlag = readOnlyFlag;
+    return d;
 }
 
-/// The history's messages: its thread reports them while the command may be writing, and
-/// they are printed once the command is done.
-struct HistoryMessages
+FolderUseDeclaration overManyFolders()
+{
+    FolderUseDeclaration d;
+    d.onProgramFolder = false;
+    return d;
+}
+
+/// Messages of the folder's access (a restore completed at opening, the history's notes):
+/// the history reports from its own thread while the command may be writing, so they are
+/// printed once the command is done.
+struct AccessMessages
 {
     std::mutex mutex;
     QStringList texts;
@@ -86,26 +58,6 @@ struct HistoryMessages
     }
 };
 
-std::unique_ptr<history::HistoryRecorder> historyRecorder(const base::ProgramFolder& folder,
-                                                          HistoryMessages& messages)
-{
-    history::HistoryRecorder::Options options;
-    try {
-        const store::InstallationSettings installation = store::InstallationSettings::load(folder);
-        options.retention = {installation.historyAllDays, installation.historyDailyDays};
-    } catch (const base::Error&) {
-        // The command itself reports a missing installation file when it needs one.
-    }
-    options.report = [&messages](const QString& text) {
-        const std::lock_guard lock(messages.mutex);
-        messages.texts << text;
-    };
-    base::setDefaultSaveCause(QStringLiteral("Riga di comando"));
-    auto recorder = std::make_unique<history::HistoryRecorder>(folder, std::move(options));
-    recorder->install();
-    return recorder;
-}
-
 void printUsage(QTextStream& err)
 {
     err << "Uso: contoannuale-cli [--dir CARTELLA] COMANDO\nComandi:\n";
@@ -116,28 +68,58 @@ void printUsage(QTextStream& err)
 
 } // namespace
 
-std::unique_ptr<base::FolderLock> openFolder(const base::ProgramFolder& folder, bool writes, QTextStream& err)
+const std::vector<Command>& commands()
 {
-    std::unique_ptr<base::FolderLock> lock;
-    if (writes) {
-        lock = std::make_unique<base::FolderLock>(folder);
-    } else if (QFileInfo(folder.dir()).isDir()) {
-        // A reading command takes the lock only to finish a cut restore; when another
-        // process holds it, that process has done so at its own start.
-        try {
-            lock = std::make_unique<base::FolderLock>(folder);
-        } catch (const base::Error&) {
-        }
+    static const std::vector<Command> all = {
+        {"init", "init", runInit, whole(FolderUse::LayOut)},
+        {"check", "check [--format testo|json]", runCheck, whole(FolderUse::Read)},
+        {"preflight", "preflight [--code CODICE] [--conto] [--relazione] [--format testo|json]", runPreflight,
+         whole(FolderUse::Read)},
+        {"backup", "backup", runBackup, whole(FolderUse::Write)},
+        {"restore", "restore", runRestore, whole(FolderUse::Write)},
+        {"export", "export --code CODICE | --code-from-settings [--conto] [--relazione] [--force]", runExport,
+         whole(FolderUse::Write)},
+        {"settings", "settings get CHIAVE | settings set CHIAVE VALORE", runSettings,
+         byAction(0, {{"get", FolderUse::Read}, {"set", FolderUse::Write}})},
+        {"reference", "reference find CODICE_CATASTALE | reference import FILE.csv | reference import-amounts FILE.csv",
+         runReference,
+         byAction(0, {{"find", FolderUse::Read}, {"import", FolderUse::Write}, {"import-amounts", FolderUse::Write}})},
+        {"cells", "cells TABELLA dump | get RIGA COLONNA | set FILE [--allow-locked] | import FILE [--dry-run]", runCells,
+         byAction(1,
+                  {{"dump", FolderUse::Read},
+                   {"get", FolderUse::Read},
+                   {"set", FolderUse::Write},
+                   {"import", FolderUse::Write}},
+                  "--dry-run")},
+        {"batch",
+         "batch check|preflight|export|backup CARTELLA... [--jobs N] [--report FILE.csv|FILE.json] [--code-from-settings] "
+         "[--force]",
+         runBatch, overManyFolders()},
+        {"inspect", "inspect FILE [--format text|json|csv] [--section N] [--record TIPO] | inspect VECCHIO NUOVO --diff",
+         runInspect, whole(FolderUse::Read)},
+        {"history", "history TABELLA|Ente.ini|SI2.ini list | diff N [M] | restore N", runHistory,
+         byAction(1, {{"list", FolderUse::Read}, {"diff", FolderUse::Read}, {"restore", FolderUse::Write}})},
+        {"xlsx", "xlsx CARTELLA [TABELLA...]", runXlsx, whole(FolderUse::Read)},
+    };
+    return all;
+}
+
+std::optional<app::FolderUse> declaredUse(const Command& command, const QStringList& args)
+{
+    const FolderUseDeclaration& d = command.folderUse;
+    if (d.whole)
+        return d.whole;
+    QStringList words = args;
+    words.removeIf([](const QString& w) { return w.startsWith(QStringLiteral("--")); });
+    const QString action = words.value(d.actionArg);
+    for (const auto& [name, use] : d.actions) {
+        if (action != QLatin1String(name))
+            continue;
+        if (d.readOnlyFlag && args.contains(QLatin1String(d.readOnlyFlag)))
+            return FolderUse::Read;
+        return use;
     }
-    if (lock) {
-        // An archive restore cut short is completed or undone before the command reads
-        // the folder.
-        for (const QString& note : app::RestoreJournal::recover(folder))
-            err << note << '\n';
-        if (!writes)
-            lock.reset();
-    }
-    return lock;
+    return std::nullopt;
 }
 
 int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTextStream& err)
@@ -152,25 +134,32 @@ int runCli(QStringList args, const QString& executableDir, QTextStream& out, QTe
         if (name != QLatin1String(c.name))
             continue;
         CommandContext ctx{folder, args, out, err};
-        HistoryMessages historyMessages;
+        AccessMessages messages;
         try {
-            std::unique_ptr<base::FolderLock> lock;
-            if (c.onProgramFolder)
-                lock = openFolder(folder, writesToFolder(name, args), err);
-            // Every file the command writes is kept in the version history; the shipped
-            // blank tables that "init" lays down are not anybody's save.
-            std::unique_ptr<history::HistoryRecorder> recorder;
-            if (c.onProgramFolder && writesToFolder(name, args) && name != u"init")
-                recorder = historyRecorder(folder, historyMessages);
+            std::unique_ptr<app::FolderAccess> access;
+            if (c.folderUse.onProgramFolder) {
+                const std::optional<FolderUse> use = declaredUse(c, args);
+                if (!use)
+                    throw base::Error(QStringLiteral("Uso: ") + QString::fromUtf8(c.usage));
+                app::FolderAccess::Options options;
+                options.saveCause = QStringLiteral("Riga di comando");
+                options.report = [&messages](const QString& text) {
+                    const std::lock_guard lock(messages.mutex);
+                    messages.texts << text;
+                };
+                access = std::make_unique<app::FolderAccess>(folder, *use, std::move(options));
+                messages.print(err);
+                ctx.access = access.get();
+            }
             const int code = c.run(ctx);
             // The versions of the command's saves are stored before the folder is let go.
-            recorder.reset();
+            access.reset();
             out.flush();
-            historyMessages.print(err);
+            messages.print(err);
             return code;
         } catch (const base::Error& e) {
             out.flush();
-            historyMessages.print(err);
+            messages.print(err);
             err << e.userText() << '\n';
             err.flush();
             return EXIT_ERROR;

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <QStringList>
 #include <QTextStream>
 
+#include "app/folder_access.h"
 #include "base/program_folder.h"
 
 namespace cli {
@@ -10,15 +16,47 @@ namespace cli {
 /// Exit status of the command-line program.
 enum ExitCode { EXIT_DONE = 0, EXIT_FINDINGS = 1, EXIT_ERROR = 2, EXIT_BLOCKING = 3 };
 
-/// What a command gets: the program folder, its own arguments (the command word removed)
-/// and the two output streams.
+/// What a command gets: the program folder, its own arguments (the command word removed),
+/// the two output streams and the folder's access, opened as the command declares (null
+/// for a command over many folders, which opens each one itself).
 struct CommandContext
 {
     base::ProgramFolder folder;
     QStringList args;
     QTextStream& out;
     QTextStream& err;
+    app::FolderAccess* access = nullptr;
 };
+
+/// How a command uses the program folder, declared in the table of commands: one use for
+/// every invocation, or one for each of its actions (the argument at `actionArg`: `settings
+/// get` reads, `settings set` writes). An action the declaration does not name is not a
+/// command. With `readOnlyFlag` among the arguments, any action only reads (a dry run).
+struct FolderUseDeclaration
+{
+    std::optional<app::FolderUse> whole;
+    int actionArg = -1;
+    std::vector<std::pair<const char*, app::FolderUse>> actions;
+    const char* readOnlyFlag = nullptr;
+    /// false: the command works on folders of its own arguments, not on the program folder.
+    bool onProgramFolder = true;
+};
+
+/// One command of the program.
+struct Command
+{
+    const char* name;
+    const char* usage;
+    std::function<int(CommandContext&)> run;
+    FolderUseDeclaration folderUse;
+};
+
+/// Every command, in the order the usage lists them.
+const std::vector<Command>& commands();
+
+/// The folder use that `args` (the command word removed) declare for `command`; nothing
+/// when the action is not one of the command's.
+std::optional<app::FolderUse> declaredUse(const Command& command, const QStringList& args);
 
 /// Runs one invocation: `[--dir PATH] COMMAND ARGS...`. `executableDir` is the
 /// installation folder. Returns the exit status.

@@ -1,5 +1,7 @@
 #include "cli/cli_prompter.h"
 
+#include "tables/table_texts.h"
+
 namespace cli {
 
 CliPrompter::CliPrompter(QTextStream& err)
@@ -60,6 +62,11 @@ std::optional<QString> CliPrompter::inputText(const QString& /*caption*/, const 
     m_err << plainText(prompt) << " [Annulla]\n";
     m_err.flush();
     return std::nullopt;
+}
+
+void CliPrompter::answerTableWindowQuestions()
+{
+    setAnswer(tables::texts::tab2AgainstTab14Question(QString()).left(40), Answer::No);
 }
 
 } // namespace cli

@@ -26,6 +26,10 @@ public:
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& initial) override;
 
+    /// Answers the questions of a table's save that would send the user to another window
+    /// (saving Table 2 compares it with Table 14): there is no window to switch to.
+    void answerTableWindowQuestions();
+
     /// Messages shown so far with the error or warning icon.
     int problemCount() const { return m_problems; }
     /// The text of the last message shown, as printed.

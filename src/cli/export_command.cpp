@@ -14,10 +14,11 @@ const char* const USAGE = "Uso: export --code CODICE | --code-from-settings [--c
 
 } // namespace
 
-FolderRun exportFolder(const base::ProgramFolder& folder, const ExportChoice& choice, CliPrompter& prompter,
+FolderRun exportFolder(app::FolderAccess& access, const ExportChoice& choice, CliPrompter& prompter,
                        const checks::FindingsView& view)
 {
-    Session session(folder, prompter);
+    const base::ProgramFolder& folder = access.folder();
+    Session session(access);
     QString code = choice.code;
     if (choice.codeFromSettings) {
         code = session.state().text(QStringLiteral("BELFIORE")).trimmed();
@@ -99,7 +100,7 @@ int runExport(CommandContext& ctx)
         choice.account = choice.report = true; // both choices are checked when the dialog opens
 
     CliPrompter prompter(ctx.err);
-    const FolderRun run = exportFolder(ctx.folder, choice, prompter, [&ctx](const QStringList& lines) {
+    const FolderRun run = exportFolder(*ctx.access, choice, prompter, [&ctx](const QStringList& lines) {
         for (const QString& line : lines)
             ctx.err << line << '\n';
     });

@@ -5,8 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "base/folder_lock.h"
-#include "base/program_folder.h"
+#include "app/folder_access.h"
 #include "checks/check_runner.h"
 #include "cli/cli_prompter.h"
 
@@ -25,20 +24,14 @@ struct FolderRun
     QStringList notes;   // remarks of the check run that are not findings (told on the error stream)
 };
 
-/// Readies a folder for a command as every command does before it runs: a command that
-/// writes takes the folder's lock (held by the returned object; throws base::Error when
-/// another process holds it); any command completes or undoes an archive restore cut
-/// short, whose notes go to `err`. A reading command holds no lock afterwards.
-std::unique_ptr<base::FolderLock> openFolder(const base::ProgramFolder& folder, bool writes, QTextStream& err);
-
 /// The check run over the folder's saved tables; the findings go to `view`. Throws
 /// base::Error when the settings or the reference tables cannot be read.
-FolderRun checkFolder(const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view);
+FolderRun checkFolder(app::FolderAccess& access, CliPrompter& prompter, const checks::FindingsView& view);
 
 /// The pre-flight: the check run, then a dry run of the transmission build of both files;
 /// `view` gets every finding and obstacle as the `preflight` command prints them. Blocking
 /// when a build would stop.
-FolderRun preflightFolder(const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view);
+FolderRun preflightFolder(app::FolderAccess& access, CliPrompter& prompter, const checks::FindingsView& view);
 
 /// How the transmission files are built.
 struct ExportChoice
@@ -53,10 +46,10 @@ struct ExportChoice
 /// The check run, then the transmission files and their archive ("Crea File"). Blocking
 /// findings stop before anything is written unless `force`. Throws base::Error when the
 /// settings cannot be read or the code is to come from Ente.ini and it has none.
-FolderRun exportFolder(const base::ProgramFolder& folder, const ExportChoice& choice, CliPrompter& prompter,
+FolderRun exportFolder(app::FolderAccess& access, const ExportChoice& choice, CliPrompter& prompter,
                        const checks::FindingsView& view);
 
 /// The archive backup of the folder's data files.
-FolderRun backupFolder(const base::ProgramFolder& folder, CliPrompter& prompter);
+FolderRun backupFolder(app::FolderAccess& access, CliPrompter& prompter);
 
 } // namespace cli

@@ -11,36 +11,17 @@
 #include "history/history_diff.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
+#include "app/table_session.h"
+#include "app/version_restore.h"
 #include "store/catalogue.h"
-#include "store/contract_info.h"
-#include "store/entity_settings.h"
-#include "store/installation_settings.h"
-#include "tables/table_texts.h"
+#include "store/data_files.h"
 #include "tables/table_window_logic.h"
-#include "tables/text_box.h"
 
 namespace cli {
 
 namespace {
 
 const char* const USAGE = "Uso: history TABELLA|Ente.ini|SI2.ini list | diff N [M] | restore N";
-
-/// The file the user names: a table by its name ("Tab1" or "Tab1.vts") or one of the two
-/// settings files.
-QString keptFileName(const QString& given)
-{
-    static const QRegularExpression stem(QStringLiteral(R"(^[A-Za-z0-9_][A-Za-z0-9_ \-]*$)"));
-    for (const QString& settings : {QStringLiteral("Ente.ini"), QStringLiteral("SI2.ini")}) {
-        if (given.compare(settings, Qt::CaseInsensitive) == 0)
-            return settings;
-    }
-    QString name = given;
-    if (name.endsWith(QStringLiteral(".vts"), Qt::CaseInsensitive))
-        name.chop(4);
-    if (!stem.match(name).hasMatch())
-        throw base::Error(QStringLiteral("Nome di file non valido: %1").arg(given));
-    return name + QStringLiteral(".vts");
-}
 
 int parseNumber(const QString& text)
 {
@@ -63,18 +44,10 @@ QByteArray readCurrent(const QString& path)
 /// carries, the table and its copies.
 bool restoreTable(CommandContext& ctx, const store::TableDef& def, const QByteArray& bytes)
 {
-    store::SurveyState state;
-    store::LoadEntitySettings(state, ctx.folder, store::InstallationSettings::load(ctx.folder));
-    store::LoadContractInfo(state, ctx.folder);
     CliPrompter prompter(ctx.err);
-    prompter.setAnswer(tables::texts::tab2AgainstTab14Question(QString()).left(40), base::Prompter::Answer::No);
-    class NoTextWindow : public tables::TextWindow
-    {
-    public:
-        QString editText(const tables::TextBoxContent& content) override { return content.text; }
-    } textWindow;
-    tables::TableWindowLogic logic(prompter, state, ctx.folder, textWindow);
-    logic.setTable(def);
+    prompter.answerTableWindowQuestions();
+    app::TableSession session(*ctx.access, def, prompter);
+    tables::TableWindowLogic& logic = session.logic();
     return logic.load() && logic.loadEarlierVersion(bytes) && logic.save();
 }
 
@@ -108,21 +81,19 @@ int diff(CommandContext& ctx, const history::HistoryStore& store, const QString&
 int restore(CommandContext& ctx, const history::HistoryStore& store, const QString& file, int number)
 {
     const QByteArray bytes = store.content(file, number);
-    const base::ScopedSaveCause cause(QStringLiteral("Ripristino versione %1").arg(number));
-    if (file.endsWith(QStringLiteral(".vts"), Qt::CaseInsensitive)) {
-        const store::TableDef* def = store::catalogue::byTableName(file.chopped(4));
-        if (def && def->isTable()) {
+    if (app::isSettingsFileName(file)) {
+        app::restoreSettingsVersion(*ctx.access, file, number, bytes);
+    } else {
+        const base::ScopedSaveCause cause(QStringLiteral("Ripristino versione %1").arg(number));
+        const store::TableDef* def = app::TableSession::windowTable(file.chopped(4));
+        if (def) {
             if (!restoreTable(ctx, *def, bytes))
                 return EXIT_ERROR;
         } else {
-            base::writeFileAtomically(ctx.folder.path(file), bytes, base::FileAccess::Shared);
+            base::writeFileAtomically(ctx.folder.path(file), bytes, store::dataFileAccess(file));
         }
-    } else {
-        const bool entity = file.compare(store::entitySettingsFileName(), Qt::CaseInsensitive) == 0;
-        base::writeFileAtomically(ctx.folder.path(file), bytes,
-                                  entity ? base::FileAccess::Private : base::FileAccess::Shared);
     }
-    ctx.out << "Ripristinata la versione " << number << " di " << file << ".\n";
+    ctx.out << app::restoredVersionMessage(number, file) << '\n';
     return EXIT_DONE;
 }
 
@@ -133,7 +104,7 @@ int runHistory(CommandContext& ctx)
     const QStringList& a = ctx.args;
     if (a.size() < 2)
         throw base::Error(QString::fromLatin1(USAGE));
-    const QString file = keptFileName(a[0]);
+    const QString file = app::versionedFileName(a[0]);
     const QString action = a[1];
     const QString path = ctx.folder.path(history::HistoryStore::fileName());
     const bool known = action == u"list" || action == u"diff" || action == u"restore";

@@ -1,8 +1,6 @@
-#include <QFileInfo>
-
 #include "base/error.h"
 #include "cli/cli_app.h"
-#include "grid/workbook_cell_source.h"
+#include "inspect/folder_options.h"
 #include "inspect/inspection_report.h"
 #include "inspect/transmission_inspector.h"
 #include "store/reference_db.h"
@@ -59,22 +57,9 @@ int runInspect(CommandContext& ctx)
 
     // The program folder's workbooks and institutions, when there are any, tell the rows
     // the records came from and check the entity code; the inspection reads them only.
-    inspect::InspectOptions options;
-    std::unique_ptr<store::ReferenceDb> reference;
-    if (QFileInfo(ctx.folder.dir()).isDir()) {
-        options.workbooks = grid::workbookLoader(ctx.folder);
-        try {
-            reference = std::make_unique<store::ReferenceDb>(ctx.folder);
-            reference->open();
-            store::ReferenceDb* db = reference.get();
-            options.knownInstitution = [db](const QString& code) {
-                return db->institutionByCadastralCode(code).has_value();
-            };
-        } catch (const base::Error&) {
-            reference.reset();
-            ctx.err << "Tabella delle istituzioni non disponibile: il codice ente non viene controllato.\n";
-        }
-    }
+    store::ReferenceDb reference(ctx.folder);
+    const inspect::InspectOptions options =
+        inspect::folderInspectOptions(ctx.folder, reference, [&ctx](const QString& note) { ctx.err << note << '\n'; });
 
     if (diff) {
         const inspect::Inspection oldOne = inspect::inspectPath(files[0], options);

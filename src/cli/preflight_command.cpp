@@ -59,7 +59,7 @@ int runPreflight(CommandContext& ctx)
         account = report = true; // both choices are checked when the dialog opens
 
     CliPrompter prompter(ctx.err);
-    Session session(ctx.folder, prompter);
+    Session session(*ctx.access);
     const app::PreflightResult result = app::runPreflight(session.state(), ctx.folder, session.installation(),
                                                           session.reference(), account, report, code);
     for (const QString& note : result.notes)
@@ -78,11 +78,11 @@ int runPreflight(CommandContext& ctx)
     return result.wouldBuild() ? EXIT_DONE : EXIT_BLOCKING;
 }
 
-FolderRun preflightFolder(const base::ProgramFolder& folder, CliPrompter& prompter, const checks::FindingsView& view)
+FolderRun preflightFolder(app::FolderAccess& access, CliPrompter& prompter, const checks::FindingsView& view)
 {
-    Session session(folder, prompter);
+    Session session(access);
     const app::PreflightResult result =
-        app::runPreflight(session.state(), folder, session.installation(), session.reference(), true, true);
+        app::runPreflight(session.state(), access.folder(), session.installation(), session.reference(), true, true);
     view(plainLines(result.findings, false) + plainLines(result.obstacles, true));
     for (const QString& note : result.notes)
         prompter.message(note);

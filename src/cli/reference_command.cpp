@@ -1,6 +1,6 @@
+#include "app/reference_amounts.h"
 #include "base/error.h"
 #include "cli/cli_app.h"
-#include "store/amounts_import.h"
 #include "store/institutions_import.h"
 #include "store/reference_db.h"
 #include "store/reference_schema.h"
@@ -35,7 +35,7 @@ int import(CommandContext& ctx, const QString& file)
 
 int importAmounts(CommandContext& ctx, const QString& file)
 {
-    const int count = store::importAmounts(ctx.folder, file);
+    const int count = app::loadReferenceAmounts(*ctx.access, file);
     ctx.out << store::reference::amountsFile() << ": " << count << " importi di riferimento caricati.\n";
     return EXIT_DONE;
 }

@@ -1,16 +1,12 @@
 #include "cli/session.h"
 
-#include "store/contract_info.h"
-#include "store/entity_settings.h"
-
 namespace cli {
 
-Session::Session(const base::ProgramFolder& folder, base::Prompter& /*prompter*/)
-    : m_installation(store::InstallationSettings::load(folder))
-    , m_reference(folder)
+Session::Session(app::FolderAccess& access)
+    : m_installation(access.installation())
+    , m_reference(access.folder())
 {
-    store::LoadEntitySettings(m_state, folder, m_installation);
-    store::LoadContractInfo(m_state, folder);
+    access.loadSettings(m_state);
     m_reference.open();
 }
 

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "base/program_folder.h"
-#include "base/prompter.h"
+#include "app/folder_access.h"
 #include "store/installation_settings.h"
 #include "store/reference_db.h"
 #include "store/survey_state.h"
 
 namespace cli {
 
-/// What a command that works on the survey needs, loaded as the window program loads it
-/// at start: the installation settings, Ente.ini (with its first-run initialisation),
-/// SI2.ini and the reference database. Throws base::Error when any of them fails.
+/// What a command that works on the survey needs, loaded through the folder's access as the
+/// window program loads it at start: the installation settings, Ente.ini (with its first-run
+/// values), SI2.ini and the reference database. Throws base::Error when any of them fails.
 class Session
 {
 public:
-    Session(const base::ProgramFolder& folder, base::Prompter& prompter);
+    explicit Session(app::FolderAccess& access);
 
     store::SurveyState& state() { return m_state; }
     const store::InstallationSettings& installation() const { return m_installation; }

@@ -59,13 +59,6 @@ store::Value parseTyped(const store::KeyDef& key, const QString& text)
     throw refuse(QString());
 }
 
-void loadAll(store::SurveyState& state, const base::ProgramFolder& folder)
-{
-    const auto installation = store::InstallationSettings::load(folder);
-    store::LoadEntitySettings(state, folder, installation);
-    store::LoadContractInfo(state, folder);
-}
-
 } // namespace
 
 int runSettings(CommandContext& ctx)
@@ -78,7 +71,7 @@ int runSettings(CommandContext& ctx)
 
     const store::KeyDef& key = requireKey(a[1]);
     store::SurveyState state;
-    loadAll(state, ctx.folder);
+    ctx.access->loadSettings(state);
 
     if (isGet) {
         const bool noDate = key.type == store::ValueType::Date && !state.date(key.name).isValid();

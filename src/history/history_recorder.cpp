@@ -50,8 +50,7 @@ HistoryRecorder::HistoryRecorder(base::ProgramFolder folder, Options options)
 
 HistoryRecorder::~HistoryRecorder()
 {
-    if (base::saveObserver() == this)
-        base::setSaveObserver(nullptr);
+    base::removeSaveObserver(this);
     {
         const std::lock_guard lock(m_mutex);
         m_ending = true;
@@ -63,7 +62,7 @@ HistoryRecorder::~HistoryRecorder()
 
 void HistoryRecorder::install()
 {
-    base::setSaveObserver(this);
+    base::addSaveObserver(this);
 }
 
 bool HistoryRecorder::isKeptName(const QString& name)

@@ -45,13 +45,12 @@ public:
     };
 
     HistoryRecorder(base::ProgramFolder folder, Options options);
-    /// Removes itself as the save observer when it is the one installed, and stores the
-    /// versions still pending.
+    /// Removes itself from the save observers, and stores the versions still pending.
     ~HistoryRecorder() override;
     HistoryRecorder(const HistoryRecorder&) = delete;
     HistoryRecorder& operator=(const HistoryRecorder&) = delete;
 
-    /// Becomes the process's save observer.
+    /// Becomes one of the process's save observers.
     void install();
 
     /// The bare file name the history keeps `path` under, when it keeps it: a table or one

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/italian.h"
+#include "store/data_files.h"
 #include "store/ini_file.h"
 #include "store/password.h"
 #include "store/tabcomp.h"
@@ -24,25 +25,22 @@ bool isDateOrTodayKey(const KeyDef& key)
 
 } // namespace
 
-void LoadEntitySettings(SurveyState& state, const base::ProgramFolder& folder,
+bool LoadEntitySettings(SurveyState& state, const base::ProgramFolder& folder,
                         const InstallationSettings& installation, const QDate& today)
 {
     IniFile ini(folder.path(entitySettingsFileName()));
 
-    std::optional<base::Error> firstRunFailure;
     const QString version =
         ini.value(REGISTRAZIONE, QStringLiteral("INTERNALVERSION")).value_or(FIRST_RUN_MARKER);
-    if (version == FIRST_RUN_MARKER) {
+    const bool firstRun = version == FIRST_RUN_MARKER;
+    if (firstRun) {
+        // Only in memory: whoever holds the folder for writing stores them
+        // (SaveFirstRunEntitySettings).
         ini.setValue(REGISTRAZIONE, QStringLiteral("INTERNALVERSION"), INSTALLED_VERSION);
         ini.setValue(LOGIN, QStringLiteral("PASSWORD"), password::hash(installation.initialPassword));
         ini.setValue(LOGIN, QStringLiteral("LAST_PASSWORD_CHANGE"), base::formatDate(today));
         ini.setValue(LOGIN, QStringLiteral("LAST_LOGIN"), base::formatDate(today));
         ini.setValue(LOGIN, QStringLiteral("CONSERVA_PASSWORD"), QStringLiteral("1"));
-        try {
-            ini.save(base::FileAccess::Private);
-        } catch (const base::Error& e) {
-            firstRunFailure = e;
-        }
     }
 
     for (const KeyDef& key : SurveyState::keys()) {
@@ -54,9 +52,19 @@ void LoadEntitySettings(SurveyState& state, const base::ProgramFolder& folder,
             value = today;
         state.setValue(key, std::move(value));
     }
+    return firstRun;
+}
 
-    if (firstRunFailure)
-        throw *firstRunFailure;
+void SaveFirstRunEntitySettings(const SurveyState& state, const base::ProgramFolder& folder)
+{
+    IniFile ini(folder.path(entitySettingsFileName()));
+    ini.setValue(REGISTRAZIONE, QStringLiteral("INTERNALVERSION"), INSTALLED_VERSION);
+    for (const QString& name : {QStringLiteral("PASSWORD"), QStringLiteral("LAST_PASSWORD_CHANGE"),
+                                QStringLiteral("LAST_LOGIN"), QStringLiteral("CONSERVA_PASSWORD")}) {
+        const KeyDef* key = SurveyState::findKey(name);
+        ini.setValue(LOGIN, name, key ? state.storedText(*key) : QString());
+    }
+    ini.save(dataFileAccess(entitySettingsFileName()));
 }
 
 void SaveEntitySettings(const SurveyState& state, const base::ProgramFolder& folder, const QDate& today)
@@ -72,7 +80,7 @@ void SaveEntitySettings(const SurveyState& state, const base::ProgramFolder& fol
         else
             ini.setValue(key.section, key.name, state.storedText(key));
     }
-    ini.save(base::FileAccess::Private);
+    ini.save(dataFileAccess(entitySettingsFileName()));
 }
 
 } // namespace store

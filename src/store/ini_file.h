@@ -12,16 +12,26 @@ namespace store {
 /// A Windows-style settings file: sections of key=value lines. Keys are found without
 /// regard to letter case; keys, sections and comments that the program does not know are
 /// kept as they are, in their order. The file is read as UTF-8, or as Windows-1252 when it
-/// is not valid UTF-8 (files from older installations), and always written as UTF-8.
+/// is not valid UTF-8 (files from older installations), or as UTF-16 when it starts with
+/// that byte-order mark ("Unicode" in Notepad), and always written as UTF-8.
+///
+/// A file that cannot be read whole is never taken for an empty one: it throws, so that
+/// nobody saves defaults over the data it holds.
 class IniFile
 {
 public:
-    /// Reads the file when it exists; a missing file is an empty one.
+    /// Reads the file when it exists; a missing file is an empty one. Throws base::Error
+    /// when the file exists but cannot be read, or holds a zero character (the message
+    /// names the file and the line, and points to the version history).
     explicit IniFile(QString path);
     /// Reads `content` as the file's bytes, decoded as a file on disk is; `path` is where
     /// save() would write. A UTF-8 byte-order mark is dropped; lines may end in LF, CR LF
-    /// or CR alone.
+    /// or CR alone. Throws as the other constructor does.
     IniFile(QString path, const QByteArray& content);
+
+    /// The message for a settings file that cannot be read, `detail` saying where or why
+    /// ("la riga 3 contiene un carattere nullo").
+    static QString unreadableMessage(const QString& path, const QString& detail);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;

@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/zip_archive.h"
+#include "store/data_files.h"
 #include "store/ini_file.h"
 #include "store/installation_settings.h"
 
@@ -56,15 +57,6 @@ QStringList transmissionArchiveFiles(const base::ProgramFolder& folder, const QS
     return files;
 }
 
-QByteArray entitySettingsWithoutPassword(const QByteArray& enteIni)
-{
-    // Read and written by the settings reader itself, so that no way of writing the file
-    // (line ends, byte-order mark, letter case, blanks) can hide the entry from the filter.
-    store::IniFile ini(QStringLiteral("Ente.ini"), enteIni);
-    ini.removeValue(QStringLiteral("LOGIN"), QStringLiteral("PASSWORD"));
-    return ini.toBytes();
-}
-
 std::unique_ptr<base::DeflateAhead> compressArchiveFilesAhead(const base::ProgramFolder& folder)
 {
     QStringList files = transmissionArchiveFiles(folder, QString(), QString());
@@ -89,7 +81,7 @@ int writeTransmissionArchive(const QString& archivePath, const QStringList& file
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 throw base::Error(QStringLiteral("Impossibile leggere il file ") + path);
-            zip.addData(name, entitySettingsWithoutPassword(file.readAll()));
+            zip.addData(name, store::withoutPassword(file.readAll()));
         } else {
             zip.addFile(name, path);
         }

@@ -20,20 +20,13 @@ namespace transmit {
 QStringList transmissionArchiveFiles(const base::ProgramFolder& folder, const QString& accountFile,
                                      const QString& reportFile);
 
-/// Ente.ini as the archive stores it: read and written again by the settings reader
-/// (store::IniFile), so in UTF-8 as the program writes Ente.ini itself, without the
-/// PASSWORD entry of the section LOGIN whatever its letter case, blanks, line ends or
-/// byte-order mark; every other section, key, value and comment is kept. A file the
-/// program wrote comes out as on disk but for that one line.
-QByteArray entitySettingsWithoutPassword(const QByteArray& enteIni);
-
 /// Starts compressing, on a thread of its own, the files of the folder the archive will
 /// carry as they are now (all but the two transmission files, written last, and Ente.ini,
 /// stored changed), for a writeTransmissionArchive() to come.
 std::unique_ptr<base::DeflateAhead> compressArchiveFilesAhead(const base::ProgramFolder& folder);
 
-/// Writes the archive (compression level 9, bare names); Ente.ini is stored through
-/// entitySettingsWithoutPassword, the file on disk is not touched. The entries `ahead`
+/// Writes the archive (compression level 9, bare names); Ente.ini is stored without its
+/// password (store::withoutPassword), the file on disk is not touched. The entries `ahead`
 /// compressed with the same bytes are taken from it. A file of `written` (path, bytes) is
 /// stored from those bytes, which the caller has just written and synced to that path,
 /// instead of being read back. Returns the number of files stored. Throws base::Error.

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/login_logic.h"
+#include "app/folder_access.h"
 #include "app/main_window_logic.h"
 #include "app/shell_texts.h"
 #include "app/startup.h"
@@ -35,6 +36,7 @@ struct ProgramRun
     FakeTableWindow table{journal};
     FakeItemWindow general{QStringLiteral("general"), journal};
     MainWindowLogic logic;
+    app::FolderAccess access;
     Startup startup;
     Startup::LoginResult loginResult = Startup::LoginResult::Succeeded;
     bool updateAnswer = false;
@@ -44,7 +46,8 @@ struct ProgramRun
 
     explicit ProgramRun(const base::ProgramFolder& folder)
         : logic(prompter, state, folder, view, table, {{1, &general}})
-        , startup(prompter, state, folder, hooks())
+        , access(folder, app::FolderUse::Write)
+        , startup(prompter, state, access, hooks())
     {
     }
 

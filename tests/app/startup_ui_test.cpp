@@ -14,6 +14,7 @@
 
 #include "app/item_window.h"
 #include "app/login_logic.h"
+#include "app/folder_access.h"
 #include "app/startup.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/main_window.h"
@@ -165,7 +166,8 @@ TEST(StartupUi, AFailedLoginEndsTheProgramWhateverTheAnswers)
         MainWindow window(state, folder.folder(), apptest::standInFactory([&general](int code) -> app::ItemWindow* {
                               return code == 1 ? &general : nullptr;
                           }));
-        Startup startup(window.prompter(), state, folder.folder());
+        app::FolderAccess access(folder.folder(), app::FolderUse::Write);
+        Startup startup(window.prompter(), state, access);
         int webUpdates = 0;
         startup.hooks().askUpdateCheck = [&window] { return app::ui::SpotBox::ask(&window); };
         startup.hooks().openWebUpdate = [&webUpdates] { ++webUpdates; };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "base/error.h"
@@ -35,10 +37,13 @@ QStringList nonEmptyLines(const QByteArray& bytes)
 class EntitySettings : public ::testing::Test
 {
 protected:
+    /// Loads as the program does when it holds the folder for writing: the first run's
+    /// values are stored.
     SurveyState load()
     {
         SurveyState s;
-        LoadEntitySettings(s, folder.folder(), installation(), TODAY);
+        if (LoadEntitySettings(s, folder.folder(), installation(), TODAY))
+            SaveFirstRunEntitySettings(s, folder.folder());
         return s;
     }
     QByteArray file() const { return folder.readFile(QStringLiteral("Ente.ini")); }
@@ -156,6 +161,9 @@ TEST_F(EntitySettings, FailedSaveLeavesTheOldFileWhole)
     const QByteArray before = file();
     s.setText(QStringLiteral("ENTE"), QStringLiteral("NUOVO NOME"));
 
+    // Readable by the user the attempt runs as, so that only the write can fail.
+    QFile::setPermissions(folder.path(QStringLiteral("Ente.ini")), QFile::ReadOwner | QFile::WriteOwner |
+                                                                        QFile::ReadGroup | QFile::ReadOther);
     const QString expected = QStringLiteral("Impossibile salvare il file ") +
                              folder.path(QStringLiteral("Ente.ini")) + QStringLiteral(": accesso negato");
     const bool refused = testsupport::runWithUnwritableFolder(folder.folder().dir(), [&] {
@@ -168,4 +176,81 @@ TEST_F(EntitySettings, FailedSaveLeavesTheOldFileWhole)
     });
     EXPECT_TRUE(refused);
     EXPECT_EQ(file(), before);
+}
+
+TEST_F(EntitySettings, ReadingNeverWritesAndLeavesTheFirstRunToWhoeverWrites)
+{
+    SurveyState s;
+    EXPECT_TRUE(LoadEntitySettings(s, folder.folder(), installation(), TODAY));
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("Ente.ini"))));
+    EXPECT_TRUE(password::verify(QStringLiteral("Iniziale2016"), s.text(QStringLiteral("PASSWORD"))));
+
+    // A file without the marker is not rewritten by a read either.
+    folder.writeFile(QStringLiteral("Ente.ini"), "[ENTEINI]\nENTE=COMUNE DI PROVA\n");
+    SurveyState again;
+    EXPECT_TRUE(LoadEntitySettings(again, folder.folder(), installation(), TODAY));
+    EXPECT_EQ(file(), QByteArray("[ENTEINI]\nENTE=COMUNE DI PROVA\n"));
+    EXPECT_EQ(again.text(QStringLiteral("ENTE")), QStringLiteral("COMUNE DI PROVA"));
+
+    SaveFirstRunEntitySettings(again, folder.folder());
+    const QString text = QString::fromUtf8(file());
+    EXPECT_TRUE(text.contains(QStringLiteral("ENTE=COMUNE DI PROVA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("INTERNALVERSION=2004567")));
+    EXPECT_TRUE(text.contains(QStringLiteral("PASSWORD=") + again.text(QStringLiteral("PASSWORD"))));
+    SurveyState third;
+    EXPECT_FALSE(LoadEntitySettings(third, folder.folder(), installation(), TODAY));
+    EXPECT_EQ(third.text(QStringLiteral("PASSWORD")), again.text(QStringLiteral("PASSWORD")));
+}
+
+TEST_F(EntitySettings, AFileThatCannotBeReadWholeIsNeverTakenForAnEmptyOne)
+{
+    const QByteArray good = "[REGISTRAZIONE]\r\nINTERNALVERSION=2004567\r\n[ENTEINI]\r\nENTE=COMUNITÀ MONTANA\r\n";
+    const auto utf16 = [&good](bool littleEndian) {
+        const QString text = QString::fromUtf8(good);
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+        }
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* failure; // what the message says; nullptr: the file reads
+    };
+    const Case cases[] = {
+        {"UTF-16 as Notepad saves it", utf16(true), nullptr},
+        {"UTF-16 big-endian", utf16(false), nullptr},
+        {"a zero byte on line 3", QByteArray("[REGISTRAZIONE]\nINTERNALVERSION=2004567\n[ENT\0EINI]\nENTE=X\n", 58),
+         "la riga 3 contiene un carattere nullo"},
+        {"a zero byte after CR line ends", QByteArray("[LOGIN]\rPASSWORD=x\r\0", 20),
+         "la riga 3 contiene un carattere nullo"},
+        {"UTF-16 without its mark", utf16(true).mid(2), "la riga 1 contiene un carattere nullo"},
+        {"UTF-16 cut in the middle of a character", utf16(true).left(7), "il testo UTF-16 non è valido"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.writeFile(QStringLiteral("Ente.ini"), c.bytes);
+        SurveyState s;
+        s.setText(QStringLiteral("ENTE"), QStringLiteral("prima"));
+        QString message;
+        try {
+            LoadEntitySettings(s, folder.folder(), installation(), TODAY);
+        } catch (const base::Error& e) {
+            message = e.userText();
+        }
+        EXPECT_EQ(file(), c.bytes);
+        if (!c.failure) {
+            EXPECT_EQ(message, QString());
+            EXPECT_EQ(s.text(QStringLiteral("ENTE")), QStringLiteral("COMUNITÀ MONTANA"));
+            continue;
+        }
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.failure))) << message.toStdString();
+        EXPECT_TRUE(message.contains(folder.path(QStringLiteral("Ente.ini")))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("history Ente.ini restore"))) << message.toStdString();
+        EXPECT_EQ(s.text(QStringLiteral("ENTE")), QStringLiteral("prima")) << "the state stays as it was";
+    }
 }

@@ -99,7 +99,8 @@ TEST(SurveyState, EveryKeyRoundTripsThroughItsFileWithItsType)
     testsupport::TempProgramFolder folder;
     const QDate today(2017, 3, 1);
     SurveyState written;
-    LoadEntitySettings(written, folder.folder(), installation(), today);
+    if (LoadEntitySettings(written, folder.folder(), installation(), today))
+        SaveFirstRunEntitySettings(written, folder.folder());
     int salt = 0;
     for (const KeyDef& k : SurveyState::keys()) {
         if (k.name == u"INTERNALVERSION")

@@ -66,7 +66,8 @@ private:
 void writeSettings(const base::ProgramFolder& folder, const DatasetOptions& options)
 {
     store::SurveyState state;
-    store::LoadEntitySettings(state, folder, store::InstallationSettings::load(folder));
+    if (store::LoadEntitySettings(state, folder, store::InstallationSettings::load(folder)))
+        store::SaveFirstRunEntitySettings(state, folder);
     const std::pair<const char*, const char*> values[] = {
         {"ENTE", "COMUNE DI ROMA"}, {"PIVA", "01057861005"}, {"CODFIS", "02438750586"}, {"PREFTEL", "06"},
         {"TEL", "67101"}, {"PREFFAX", "06"}, {"FAX", "67102"}, {"EMAIL", "protocollo@comune.roma.example"},

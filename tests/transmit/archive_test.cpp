@@ -8,6 +8,7 @@
 
 #include "base/cp1252.h"
 #include "base/zip_archive.h"
+#include "store/data_files.h"
 #include "store/ini_file.h"
 #include "support/temp_program_folder.h"
 #include "transmit/archive.h"
@@ -70,7 +71,7 @@ TEST(TransmissionArchive, EnteIniCopyLeavesOutOnlyTheLoginPasswordHoweverTheFile
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray copy = entitySettingsWithoutPassword(c.bytes);
+        const QByteArray copy = store::withoutPassword(c.bytes);
         EXPECT_FALSE(copy.contains("segreto"));
         EXPECT_FALSE(copy.contains("secondo"));
         QStringList expected;
@@ -100,7 +101,7 @@ TEST(TransmissionArchive, AnEnteIniTheProgramWroteIsCopiedAsOnDiskButThePassword
     QByteArray expected = onDisk;
     expected.replace("PASSWORD=$argon2id$segreto\n", "");
     ASSERT_NE(expected, onDisk);
-    EXPECT_EQ(entitySettingsWithoutPassword(onDisk), expected);
+    EXPECT_EQ(store::withoutPassword(onDisk), expected);
 }
 
 TEST(TransmissionArchive, FileListOrderAndMasks)
@@ -135,7 +136,7 @@ TEST(TransmissionArchive, StoresBareNamesCompressedAndTheFilteredEnteIni)
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].name, QStringLiteral("Tab1.vts"));
     EXPECT_EQ(entries[1].name, QStringLiteral("Ente.ini"));
-    EXPECT_EQ(entries[1].data, entitySettingsWithoutPassword(ente));
+    EXPECT_EQ(entries[1].data, store::withoutPassword(ente));
     EXPECT_FALSE(entries[1].data.contains("segreto"));
     EXPECT_TRUE(entries[1].data.contains("CONSERVA_PASSWORD=1"));
     EXPECT_TRUE(entries[1].data.contains("ENTE=ROMA"));

@@ -199,6 +199,15 @@ void MainWindow::buildToolBar()
     connect(quit, &QAction::triggered, this, &QWidget::close);
 }
 
+QAction* MainWindow::addUtilityAction(const QString& text, const QString& objectName, bool separated)
+{
+    if (separated)
+        m_toolsMenu->addSeparator();
+    QAction* action = m_toolsMenu->addAction(text);
+    action->setObjectName(objectName);
+    return action;
+}
+
 void MainWindow::buildMenus()
 {
     QAction* quit = menuBar()->addAction(QStringLiteral("Esci"));
@@ -207,6 +216,7 @@ void MainWindow::buildMenus()
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Utilità"));
     tools->setObjectName(QStringLiteral("mnuUtilita"));
+    m_toolsMenu = tools;
     m_checksItem = tools->addAction(QStringLiteral("Segnalazioni e Incongruenze"));
     connect(m_checksItem, &QAction::triggered, this, [this] { m_logic->checksCommand(); });
     m_preflightItem = tools->addAction(QStringLiteral("Verifica completa"));

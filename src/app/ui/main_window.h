@@ -73,6 +73,11 @@ public:
     void updateCommands();
     bool isIndexHidden() const;
 
+    /// Adds a command at the end of the "Utilità" menu, after a separator when
+    /// `separated`; `objectName` names it for tests. The one way a wiring concern adds a
+    /// command there.
+    QAction* addUtilityAction(const QString& text, const QString& objectName, bool separated = false);
+
     /// The help files and circulars: the program folder's copy, else the installation's.
     QString shippedFilePath(const QString& name) const;
     /// Shows a help file of the program folder ("NORMATIVA.hlp", "manuale.hlp") at the
@@ -113,6 +118,7 @@ private:
     bool m_shownOnce = false;
 
     QToolBar* m_toolBar = nullptr;
+    QMenu* m_toolsMenu = nullptr;
     QSplitter* m_splitter = nullptr;
     IndexPanel* m_index = nullptr;
     WorkArea* m_workArea = nullptr;

@@ -3,8 +3,6 @@
 #include "app/archive_backup.h"
 #include "app/main_window_logic.h"
 #include "base/error.h"
-#include "store/contract_info.h"
-#include "store/entity_settings.h"
 #include "tables/table_recovery.h"
 #include "tables/ui/check_list_dialog.h"
 
@@ -25,8 +23,7 @@ ArchiveAndRecovery::ArchiveAndRecovery(Context& context, app::ui::MainWindow& ma
         // The restored settings replace the ones read at start, so the next write of
         // Ente.ini keeps them.
         try {
-            store::LoadEntitySettings(context.state, context.folder, context.startup.installation());
-            store::LoadContractInfo(context.state, context.folder);
+            context.access.loadSettings(context.state);
         } catch (const base::Error& e) {
             context.prompter.message(e.userText(), base::Prompter::Icon::Error);
         }

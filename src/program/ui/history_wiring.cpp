@@ -3,16 +3,15 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
-#include <QMenu>
+#include <utility>
 
 #include "app/ui/main_window.h"
-#include "base/safe_file.h"
+#include "app/version_restore.h"
+#include "base/error.h"
+#include "grid/vts_writer.h"
+#include "history/history_store.h"
 #include "store/contract_info.h"
 #include "store/entity_settings.h"
-#include "base/error.h"
-#include "base/save_observer.h"
-#include "grid/vts_writer.h"
-#include "history/history_recorder.h"
 #include "history/ui/versions_dialog.h"
 #include "history/versions_browser.h"
 #include "program/ui/context.h"
@@ -36,18 +35,13 @@ void showSettingsVersions(Context& context, app::ui::MainWindow& main, const QSt
             browser,
             [&context, &main, name](int number, const QByteArray& bytes) {
                 try {
-                    const base::ScopedSaveCause cause(QStringLiteral("Ripristino versione %1").arg(number));
-                    const bool entity = name == store::entitySettingsFileName();
-                    base::writeFileAtomically(context.folder.path(name), bytes,
-                                              entity ? base::FileAccess::Private : base::FileAccess::Shared);
-                    store::LoadEntitySettings(context.state, context.folder, context.startup.installation());
-                    store::LoadContractInfo(context.state, context.folder);
+                    app::restoreSettingsVersion(context.access, name, number, bytes);
+                    context.access.loadSettings(context.state);
                 } catch (const base::Error& e) {
                     main.prompter().message(e.userText(), base::Prompter::Icon::Error);
                     return false;
                 }
-                main.prompter().message(QStringLiteral("Ripristinata la versione %1 di %2.").arg(number).arg(name),
-                                        base::Prompter::Icon::Information);
+                main.prompter().message(app::restoredVersionMessage(number, name), base::Prompter::Icon::Information);
                 return true;
             },
             &main);
@@ -61,12 +55,11 @@ void showSettingsVersions(Context& context, app::ui::MainWindow& main, const QSt
 
 void VersionHistory::addToMainWindow(app::ui::MainWindow& main)
 {
-    auto* tools = main.findChild<QMenu*>(QStringLiteral("mnuUtilita"));
-    if (!tools)
-        return;
-    tools->addSeparator();
-    for (const QString& name : {store::entitySettingsFileName(), QStringLiteral("SI2.ini")}) {
-        QAction* action = tools->addAction(QStringLiteral("Versioni precedenti di ") + name);
+    bool first = true;
+    for (const QString& name : {store::entitySettingsFileName(), store::contractInfoFileName()}) {
+        QAction* action = main.addUtilityAction(QStringLiteral("Versioni precedenti di ") + name,
+                                                QStringLiteral("mnuVersioni") + name.section(QLatin1Char('.'), 0, 0),
+                                                std::exchange(first, false));
         QObject::connect(action, &QAction::triggered, &main,
                          [this, &main, name] { showSettingsVersions(m_context, main, name); });
     }
@@ -75,18 +68,6 @@ void VersionHistory::addToMainWindow(app::ui::MainWindow& main)
 VersionHistory::VersionHistory(Context& context)
     : m_context(context)
 {
-    history::HistoryRecorder::Options options;
-    const store::InstallationSettings& installation = context.startup.installation();
-    options.retention = {installation.historyAllDays, installation.historyDailyDays};
-    // The recorder reports from its own thread; the message is shown from the window's.
-    options.report = [&prompter = context.prompter](const QString& text) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&prompter, text] { prompter.message(text, base::Prompter::Icon::Warning); },
-            Qt::QueuedConnection);
-    };
-    base::setDefaultSaveCause(QStringLiteral("Salva"));
-    m_recorder = std::make_unique<history::HistoryRecorder>(context.folder, std::move(options));
-    m_recorder->install();
 }
 
 VersionHistory::~VersionHistory() = default;

@@ -5,9 +5,6 @@
 namespace app::ui {
 class MainWindow;
 }
-namespace history {
-class HistoryRecorder;
-}
 namespace tables::ui {
 class TableWindow;
 }
@@ -16,9 +13,9 @@ namespace program {
 
 struct Context;
 
-/// The version history: every save of a table or of the settings files is kept in the
-/// program folder's history while the window program runs; the table window offers its
-/// earlier versions.
+/// The version history's windows: every save of a table or of the settings files is kept in
+/// the program folder's history by the folder's access while the window program runs; the
+/// table window offers its earlier versions, "Utilità" those of the settings files.
 class VersionHistory
 {
 public:
@@ -31,7 +28,6 @@ public:
 
 private:
     Context& m_context;
-    std::unique_ptr<history::HistoryRecorder> m_recorder;
 };
 
 /// "Versioni precedenti" of the table window: the open table's versions against what the

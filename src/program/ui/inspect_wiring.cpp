@@ -1,12 +1,12 @@
 #include "program/ui/inspect_wiring.h"
 
 #include <QFileDialog>
-#include <QMenu>
+#include <QAction>
 
 #include "app/main_window_logic.h"
 #include "base/error.h"
 #include "checks/location.h"
-#include "grid/workbook_cell_source.h"
+#include "inspect/folder_options.h"
 #include "inspect/transmission_inspector.h"
 #include "inspect/ui/inspect_window.h"
 #include "transmit/ui/transmit_dialog.h"
@@ -18,33 +18,23 @@ FileViewer::FileViewer(Context& context, app::ui::MainWindow& main, transmit::ui
     , m_main(main)
 {
     transmission.setView([this, &transmission](const QString& archive) { view(archive, &transmission); });
-    if (auto* tools = main.findChild<QMenu*>(QStringLiteral("mnuUtilita"))) {
-        QAction* action = tools->addAction(QStringLiteral("Visualizza file..."));
-        action->setObjectName(QStringLiteral("mnuVisualizzaFile"));
-        QObject::connect(action, &QAction::triggered, &main, [this] {
-            const QString path = QFileDialog::getOpenFileName(
-                &m_main, QStringLiteral("Visualizza file"), m_context.folder.dir(),
-                QStringLiteral("File di trasmissione (Export_*.txt *.zip);;Tutti i file (*)"));
-            if (!path.isEmpty())
-                view(path, &m_main);
-        });
-    }
+    QAction* action = main.addUtilityAction(QStringLiteral("Visualizza file..."), QStringLiteral("mnuVisualizzaFile"));
+    QObject::connect(action, &QAction::triggered, &main, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(&m_main, QStringLiteral("Visualizza file"), m_context.folder.dir(),
+                                         QStringLiteral("File di trasmissione (Export_*.txt *.zip);;Tutti i file (*)"));
+        if (!path.isEmpty())
+            view(path, &m_main);
+    });
 }
 
 FileViewer::~FileViewer() = default;
 
 void FileViewer::view(const QString& path, QWidget* over)
 {
-    inspect::InspectOptions options;
-    options.workbooks = grid::workbookLoader(m_context.folder);
-    store::ReferenceDb& reference = m_context.reference;
-    options.knownInstitution = [&reference](const QString& code) {
-        try {
-            return reference.institutionByCadastralCode(code).has_value();
-        } catch (const base::Error&) {
-            return true; // the institutions cannot be read: the code is not judged
-        }
-    };
+    const inspect::InspectOptions options = inspect::folderInspectOptions(
+        m_context.folder, m_context.reference,
+        [this](const QString& note) { m_context.prompter.message(note, base::Prompter::Icon::Warning); });
     inspect::ui::InspectWindow window(over);
     runFileViewer(window, path, inspect::inspectPath(path, options), m_main.logic());
 }

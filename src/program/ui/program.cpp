@@ -1,15 +1,15 @@
 #include "program/ui/program.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
 
-#include "app/restore_journal.h"
+#include "app/folder_access.h"
 #include "app/startup.h"
 #include "app/ui/main_window.h"
 #include "app/ui/splash_screen.h"
 #include "app/ui/spot_box.h"
 #include "base/error.h"
-#include "base/folder_lock.h"
 #include "base/shipped_files.h"
 #include "program/ui/history_wiring.h"
 #include "program/ui/archive_wiring.h"
@@ -54,14 +54,19 @@ int Program::run()
 
 bool Program::start()
 {
-    // The folder's lock, held until the program ends: a second copy of the program on the
-    // same folder would overwrite this one's files.
+    // The folder is held for writing until the program ends: a second copy of the program
+    // on the same folder would overwrite this one's files. An archive restore cut short (a
+    // crash, a power cut) is completed or undone before anything reads the folder.
     try {
-        m_folderLock = std::make_unique<base::FolderLock>(m_folder);
-        // An archive restore cut short (a crash, a power cut) is completed or undone before
-        // anything reads the folder; only the holder of the lock may touch its files.
-        for (const QString& note : app::RestoreJournal::recover(m_folder))
-            m_prompter.message(note, base::Prompter::Icon::Information);
+        app::FolderAccess::Options options;
+        options.saveCause = QStringLiteral("Salva");
+        // The history reports from its own thread; the message is shown from the window's.
+        options.report = [&prompter = m_prompter](const QString& text) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&prompter, text] { prompter.message(text, base::Prompter::Icon::Warning); }, Qt::QueuedConnection);
+        };
+        m_access = std::make_unique<app::FolderAccess>(m_folder, app::FolderUse::Write, std::move(options));
     } catch (const base::Error& e) {
         m_prompter.message(e.userText(), base::Prompter::Icon::Error);
         return false;
@@ -82,8 +87,8 @@ bool Program::start()
     app::Startup::Hooks hooks;
     hooks.openReferenceDatabase = [reference = m_reference.get()] { reference->open(); };
     hooks.askUpdateCheck = [this] { return app::ui::SpotBox::ask(m_window); };
-    m_startup = std::make_unique<app::Startup>(m_prompter, m_state, m_folder, hooks);
-    m_context = std::make_unique<Context>(Context{m_folder, m_prompter, m_state, *m_reference, *m_startup});
+    m_startup = std::make_unique<app::Startup>(m_prompter, m_state, *m_access, hooks);
+    m_context = std::make_unique<Context>(Context{*m_access, m_folder, m_prompter, m_state, *m_reference, *m_startup});
     wireSession(*m_context, m_window);
 
     if (!m_startup->loadSettings()) {

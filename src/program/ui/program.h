@@ -9,14 +9,12 @@
 #include "store/survey_state.h"
 
 namespace app {
+class FolderAccess;
 class Startup;
 namespace ui {
 class MainWindow;
 }
 } // namespace app
-namespace base {
-class FolderLock;
-}
 namespace store {
 class ReferenceDb;
 }
@@ -31,8 +29,8 @@ class ChecksAndTransmission;
 class FileViewer;
 class VersionHistory;
 
-/// The window program. It takes the program folder's lock (and finishes a restore cut
-/// short), lays out the folder, reads the settings, builds the main window with its item
+/// The window program. It opens the program folder for writing for its whole run (its lock,
+/// a restore cut short finished, the version history of every save), lays out the folder, reads the settings, builds the main window with its item
 /// windows and engines, and shows it. Each wiring concern is a file of its own beside this
 /// one; a new capability adds one there and a line to build().
 class Program
@@ -51,7 +49,7 @@ private:
 
     base::ProgramFolder m_folder;
     base::ui::QtPrompter m_prompter;
-    std::unique_ptr<base::FolderLock> m_folderLock;
+    std::unique_ptr<app::FolderAccess> m_access;
     store::SurveyState m_state;
     std::unique_ptr<store::ReferenceDb> m_reference;
     std::unique_ptr<app::Startup> m_startup;

@@ -1,12 +1,12 @@
 #include "program/ui/reference_wiring.h"
 
 #include <QFileDialog>
-#include <QMenu>
+#include <QAction>
 
 #include "app/ui/main_window.h"
 #include "base/error.h"
 #include "program/ui/context.h"
-#include "store/amounts_import.h"
+#include "app/reference_amounts.h"
 #include "store/reference_schema.h"
 
 namespace program {
@@ -33,25 +33,11 @@ void loadAmounts(Context& context, app::ui::MainWindow& main)
         // The present table cannot be read: there is nothing to keep.
     }
     int count = 0;
-    QString failure;
-    {
+    try {
         base::BusyCursor busy(context.prompter);
-        // The table is read again from the new file; the connection to the old one is
-        // closed first and reopened whatever happens.
-        reference.close();
-        try {
-            count = store::importAmounts(context.folder, path);
-        } catch (const base::Error& e) {
-            failure = e.userText();
-        }
-        try {
-            reference.open();
-        } catch (const base::Error& e) {
-            failure += (failure.isEmpty() ? QString() : QStringLiteral("\n\n")) + e.userText();
-        }
-    }
-    if (!failure.isEmpty()) {
-        context.prompter.message(failure, base::Prompter::Icon::Error);
+        count = app::loadReferenceAmounts(context.access, path, &reference);
+    } catch (const base::Error& e) {
+        context.prompter.message(e.userText(), base::Prompter::Icon::Error);
         return;
     }
     context.prompter.message(store::reference::amountsFile() +
@@ -64,11 +50,7 @@ void loadAmounts(Context& context, app::ui::MainWindow& main)
 
 void wireReferenceAmounts(Context& context, app::ui::MainWindow& main)
 {
-    auto* tools = main.findChild<QMenu*>(QStringLiteral("mnuUtilita"));
-    if (!tools)
-        return;
-    QAction* action = tools->addAction(QStringLiteral("Carica importi di riferimento..."));
-    action->setObjectName(QStringLiteral("mnuImportiRiferimento"));
+    QAction* action = main.addUtilityAction(QStringLiteral("Carica importi di riferimento..."), QStringLiteral("mnuImportiRiferimento"));
     QObject::connect(action, &QAction::triggered, &main, [&context, &main] { loadAmounts(context, main); });
 }
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QMenu>
+#include <QAction>
 
 #include "app/ui/main_window.h"
 #include "base/error.h"
@@ -40,11 +40,7 @@ void saveAllAsXlsx(Context& context, app::ui::MainWindow& main)
 
 void wireSpreadsheets(Context& context, app::ui::MainWindow& main)
 {
-    auto* tools = main.findChild<QMenu*>(QStringLiteral("mnuUtilita"));
-    if (!tools)
-        return;
-    QAction* action = tools->addAction(QStringLiteral("Salva tutte le tabelle in formato Excel..."));
-    action->setObjectName(QStringLiteral("mnuTabelleExcel"));
+    QAction* action = main.addUtilityAction(QStringLiteral("Salva tutte le tabelle in formato Excel..."), QStringLiteral("mnuTabelleExcel"));
     QObject::connect(action, &QAction::triggered, &main, [&context, &main] { saveAllAsXlsx(context, main); });
 }
 
