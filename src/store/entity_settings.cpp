@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/italian.h"
+#include "store/data_files.h"
 #include "store/ini_file.h"
 #include "store/password.h"
 #include "store/tabcomp.h"
@@ -39,7 +40,7 @@ void LoadEntitySettings(SurveyState& state, const base::ProgramFolder& folder,
         ini.setValue(LOGIN, QStringLiteral("LAST_LOGIN"), base::formatDate(today));
         ini.setValue(LOGIN, QStringLiteral("CONSERVA_PASSWORD"), QStringLiteral("1"));
         try {
-            ini.save(base::FileAccess::Private);
+            ini.save(dataFileAccess(entitySettingsFileName()));
         } catch (const base::Error& e) {
             firstRunFailure = e;
         }
@@ -72,7 +73,7 @@ void SaveEntitySettings(const SurveyState& state, const base::ProgramFolder& fol
         else
             ini.setValue(key.section, key.name, state.storedText(key));
     }
-    ini.save(base::FileAccess::Private);
+    ini.save(dataFileAccess(entitySettingsFileName()));
 }
 
 } // namespace store
