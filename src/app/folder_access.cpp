@@ -64,6 +64,9 @@ FolderAccess::FolderAccess(base::ProgramFolder folder, FolderUse use, Options op
         recording.user = m_options.user;
         recording.report = m_options.report;
         m_recorder = std::make_unique<history::HistoryRecorder>(m_folder, std::move(recording));
+        // A save whose version was lost (the process killed between the two) is found
+        // before anything is written again.
+        m_recorder->recordUnsavedVersions();
         m_recorder->install();
     }
 }

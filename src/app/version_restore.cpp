@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "base/save_observer.h"
+#include "history/password_entry.h"
 #include "store/catalogue.h"
 #include "store/contract_info.h"
 #include "store/data_files.h"
@@ -41,17 +42,16 @@ bool isSettingsFileName(const QString& name)
 void restoreSettingsVersion(FolderAccess& access, const QString& name, int number, const QByteArray& bytes)
 {
     const QString path = access.folder().path(name);
-    QByteArray restored = bytes;
-    if (name == store::entitySettingsFileName()) {
-        QFile current(path);
-        const QByteArray now = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
-        // The password in force stays; where no file holds one any more, the installation's
-        // initial password takes its place, as at a first run: never an empty one, which
-        // would let anybody in.
-        const std::optional<QString> password = store::storedPassword(now);
-        restored = store::withPassword(
-            bytes, password && !password->isEmpty() ? *password
-                                                     : store::password::hash(access.installation().initialPassword));
+    QFile current(path);
+    const QByteArray now = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
+    QByteArray restored = history::settingsVersionForRestore(name, bytes, now);
+    if (history::holdsPassword(name)) {
+        // Where no file holds a password any more (the current one missing, or damaged past
+        // reading), the installation's initial password takes its place, as at a first run:
+        // never an empty one, which would let anybody in.
+        const std::optional<QString> password = store::storedPassword(restored);
+        if (!password || password->isEmpty())
+            restored = store::withPassword(restored, store::password::hash(access.installation().initialPassword));
     }
     const base::ScopedSaveCause cause(QStringLiteral("Ripristino versione %1").arg(number));
     base::writeFileAtomically(path, restored, store::dataFileAccess(name));

@@ -11,6 +11,7 @@
 #include "history/history_diff.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
+#include "history/password_entry.h"
 #include "app/table_session.h"
 #include "app/version_restore.h"
 #include "store/catalogue.h"
@@ -68,7 +69,10 @@ int diff(CommandContext& ctx, const history::HistoryStore& store, const QString&
          std::optional<int> to)
 {
     const QByteArray before = store.content(file, from);
-    const QByteArray after = to ? store.content(file, *to) : readCurrent(ctx.folder.path(file));
+    // The password is never shown: the versions are kept without it, the file is compared
+    // without it too.
+    const QByteArray after =
+        to ? store.content(file, *to) : history::withoutPassword(file, readCurrent(ctx.folder.path(file)));
     const std::vector<history::Change> changes = history::diffVersions(before, after, file);
     const QString target = to ? QStringLiteral("versione %1").arg(*to) : QStringLiteral("file attuale");
     ctx.out << "Versione " << from << " -> " << target << ": " << changes.size()
@@ -117,7 +121,10 @@ int runHistory(CommandContext& ctx)
         }
         throw base::Error(QStringLiteral("Lo storico delle versioni è vuoto."));
     }
-    const history::HistoryStore store(path);
+    // A command that only reads opens the history for reading: a damaged one is left for
+    // the next writer to move aside.
+    const history::HistoryStore store(path, ctx.access->writes() ? history::HistoryStore::Use::Record
+                                                                   : history::HistoryStore::Use::Read);
     if (!store.movedAside().isEmpty())
         ctx.err << "Il file " << history::HistoryStore::fileName() << " era danneggiato: conservato come "
                 << QDir::toNativeSeparators(store.movedAside()) << ".\n";

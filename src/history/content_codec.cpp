@@ -29,6 +29,34 @@ Line lineAt(QByteArrayView text, qsizetype from)
     return {text.sliced(from, end - from), end + 1};
 }
 
+/// The most bytes a line delta of a content of `size` bytes takes: the count, and for
+/// every line (one more than its line breaks) its index, its length and its bytes.
+qint64 maxLineDeltaSize(qint64 size)
+{
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 16;
+    return size > limit ? std::numeric_limits<qint64>::max() : 4 + 8 * (size + 1) + size;
+}
+
+/// Ends a zlib inflate stream whichever way its use ends.
+class InflateStream
+{
+public:
+    InflateStream()
+    {
+        if (inflateInit(&m_stream) != Z_OK)
+            throw base::Error(
+                QStringLiteral("Impossibile decomprimere un file dello storico delle versioni: memoria insufficiente."));
+    }
+    ~InflateStream() { inflateEnd(&m_stream); }
+    InflateStream(const InflateStream&) = delete;
+    InflateStream& operator=(const InflateStream&) = delete;
+    z_stream* operator->() { return &m_stream; }
+    z_stream* get() { return &m_stream; }
+
+private:
+    z_stream m_stream{};
+};
+
 } // namespace
 
 QByteArray contentDigest(QByteArrayView bytes)
@@ -80,7 +108,11 @@ QByteArray applyLineDelta(const QByteArray& base, const QByteArray& delta)
     QDataStream stream(delta);
     quint32 count = 0;
     stream >> count;
-    if (count > quint32(delta.size()) + quint32(lines.size()) + 1)
+    // Every line past the base's last one is in the delta, and each entry there takes at
+    // least its index and its length: a count beyond that is no delta of this codec, and
+    // would only make room for lines that never come.
+    const qsizetype entries = delta.size() < 4 ? 0 : (delta.size() - 4) / 8;
+    if (qsizetype(count) > lines.size() + entries)
         return {};
     lines.resize(count);
     while (!stream.atEnd() && stream.status() == QDataStream::Ok) {
@@ -92,6 +124,58 @@ QByteArray applyLineDelta(const QByteArray& base, const QByteArray& delta)
         lines[index] = line;
     }
     return lines.join('\n');
+}
+
+std::optional<QByteArray> uncompress(QByteArrayView packed, qsizetype maxSize)
+{
+    if (packed.size() < 4)
+        return std::nullopt;
+    const auto byte = [&packed](int i) { return quint32(static_cast<unsigned char>(packed[i])); };
+    const quint32 size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    if (qint64(size) > qint64(maxSize))
+        return std::nullopt;
+    // An empty content is its size alone, as qCompress writes it.
+    if (packed.size() == 4)
+        return size == 0 ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    const QByteArrayView stream = packed.sliced(4);
+    if (stream.size() > qsizetype(std::numeric_limits<uInt>::max()))
+        return std::nullopt;
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    InflateStream z;
+    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z->avail_in = static_cast<uInt>(stream.size());
+    z->next_out = reinterpret_cast<Bytef*>(out.data());
+    z->avail_out = static_cast<uInt>(size);
+    // Z_FINISH with room for exactly the size named: a stream that holds more stops short
+    // of its end, one that holds less ends early; either is refused.
+    const int result = inflate(z.get(), Z_FINISH);
+    if (result != Z_STREAM_END || z->total_out != size)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<QByteArray> decodeContent(QByteArrayView data, qint64 size, const QByteArray* base)
+{
+    if (size < 0 || size > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    if (!base) {
+        std::optional<QByteArray> whole = uncompress(data, qsizetype(size));
+        if (!whole || whole->size() != size)
+            return std::nullopt;
+        return whole;
+    }
+    const std::optional<QByteArray> delta = uncompress(data, qsizetype(maxLineDeltaSize(size)));
+    if (!delta || delta->size() < 4)
+        return std::nullopt;
+    // A content of `size` bytes has at most `size` line breaks.
+    const auto byte = [&delta](int i) { return quint32(static_cast<unsigned char>(delta->at(i))); };
+    const quint32 lines = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    if (qint64(lines) > size + 1)
+        return std::nullopt;
+    QByteArray bytes = applyLineDelta(*base, *delta);
+    if (bytes.size() != size)
+        return std::nullopt;
+    return bytes;
 }
 
 Deflater::Deflater(int level)

@@ -38,6 +38,13 @@ QString historyUnavailableMessage(const QString& detail)
         .arg(HistoryStore::fileName(), detail);
 }
 
+QString historyReplacedMessage()
+{
+    return QStringLiteral("Lo storico delle versioni (%1) è stato cancellato o sostituito: ne è stato avviato uno "
+                          "nuovo.")
+        .arg(HistoryStore::fileName());
+}
+
 HistoryRecorder::HistoryRecorder(base::ProgramFolder folder, Options options)
     : m_folder(std::move(folder))
     , m_options(std::move(options))
@@ -164,16 +171,9 @@ void HistoryRecorder::run() noexcept
 void HistoryRecorder::store(const Pending& version) noexcept
 {
     try {
-        if (!m_store) {
-            m_store = std::make_unique<HistoryStore>(m_folder.path(HistoryStore::fileName()));
-            if (!m_store->movedAside().isEmpty() && m_options.report)
-                m_options.report(QStringLiteral("Il file %1 era danneggiato: è stato conservato come %2 e lo storico "
-                                                "delle versioni riparte da questo salvataggio.")
-                                     .arg(HistoryStore::fileName(),
-                                          QDir::toNativeSeparators(m_store->movedAside())));
-            m_store->thin(version.at, m_options.retention);
-        }
+        openStore(version.at);
         m_store->record(version.name, version.bytes, version.cause, m_options.user, version.at);
+        reportMovedAside();
     } catch (const base::Error& e) {
         m_store.reset();
         failed(e.userText());
@@ -184,6 +184,36 @@ void HistoryRecorder::store(const Pending& version) noexcept
         m_store.reset();
         failed(QString());
     }
+}
+
+void HistoryRecorder::openStore(const QDateTime& at)
+{
+    // The versions stored in a file deleted or replaced since would never be read again.
+    bool replaced = false;
+    if (m_store && m_store->replaced()) {
+        m_store.reset();
+        replaced = true;
+    }
+    if (m_store)
+        return;
+    m_store = std::make_unique<HistoryStore>(m_folder.path(HistoryStore::fileName()));
+    m_reportedAside.clear();
+    if (replaced && m_options.report)
+        m_options.report(historyReplacedMessage());
+    reportMovedAside();
+    m_store->thin(at, m_options.retention);
+}
+
+void HistoryRecorder::reportMovedAside()
+{
+    const QString& aside = m_store->movedAside();
+    if (aside.isEmpty() || aside == m_reportedAside)
+        return;
+    m_reportedAside = aside;
+    if (m_options.report)
+        m_options.report(QStringLiteral("Il file %1 era danneggiato: è stato conservato come %2 e lo storico "
+                                        "delle versioni riparte da questo salvataggio.")
+                             .arg(HistoryStore::fileName(), QDir::toNativeSeparators(aside)));
 }
 
 void HistoryRecorder::recordCurrentFiles(const QString& cause) noexcept
@@ -203,6 +233,18 @@ void HistoryRecorder::recordCurrentFiles(const QString& cause) noexcept
     } catch (...) {
         failed(QString());
     }
+}
+
+QString HistoryRecorder::unsavedCause()
+{
+    return QStringLiteral("salvataggio non registrato");
+}
+
+void HistoryRecorder::recordUnsavedVersions() noexcept
+{
+    // The store compares each content with the file's newest version and keeps only those
+    // that differ.
+    recordCurrentFiles(unsavedCause());
 }
 
 void HistoryRecorder::failed(const QString& detail) noexcept

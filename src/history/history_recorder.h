@@ -26,8 +26,11 @@ namespace history {
 /// a thread of the recorder's own stores the versions, in the order of the saves. Its
 /// failures (the file locked by another program, a full disk) are logged and reported once
 /// through `report`; a damaged history file is moved aside and a new one started, which is
-/// also reported. Versions handed over and not yet stored are stored before the recorder
-/// ends; a process killed in between loses them, never the files themselves.
+/// also reported. A history file deleted or replaced while the recorder uses it is noticed
+/// before the next version is stored: the versions go on in the file now at the path, and
+/// this is reported once. Versions handed over and not yet stored are stored before the
+/// recorder ends; a process killed in between loses them, never the files themselves, and
+/// recordUnsavedVersions() finds them again at the next opening of the folder.
 class HistoryRecorder : public base::SaveObserver
 {
 public:
@@ -67,8 +70,20 @@ public:
     void waitForPending() noexcept override;
 
     /// Records the files of the program folder the history keeps, as they are now, with
-    /// `cause` (before an archive replaces them). Never throws.
+    /// `cause` (before an archive replaces them). A file equal to its newest version adds
+    /// nothing. Never throws.
     void recordCurrentFiles(const QString& cause) noexcept;
+
+    /// The cause of the versions recordUnsavedVersions() adds: "salvataggio non registrato".
+    static QString unsavedCause();
+    /// Records, with unsavedCause(), each file of the program folder the history keeps whose
+    /// content differs from its newest version, or that has none: the save of a process
+    /// that ended between writing the file and storing its version (killed, or its power
+    /// cut). A file equal to its newest version adds nothing. To be called by whatever opens
+    /// a program folder for writing, before its first save there: the files are read at
+    /// once, on the calling thread, so that a save coming after it is never taken for an
+    /// unrecorded one; their versions are stored by the recorder's thread. Never throws.
+    void recordUnsavedVersions() noexcept;
 
 private:
     struct Pending
@@ -81,6 +96,8 @@ private:
 
     void run() noexcept;
     void store(const Pending& version) noexcept;
+    void openStore(const QDateTime& at);
+    void reportMovedAside();
     void failed(const QString& detail) noexcept;
 
     base::ProgramFolder m_folder;
@@ -93,12 +110,15 @@ private:
     bool m_ending = false;
     std::thread m_thread;
 
-    // The recorder's thread alone uses the store.
+    // The recorder's thread alone uses the store and what follows.
     std::unique_ptr<HistoryStore> m_store;
+    QString m_reportedAside;
     std::atomic<bool> m_reported = false;
 };
 
 /// The one message of a history that could not keep a version.
 QString historyUnavailableMessage(const QString& detail);
+/// The message of a history file deleted or replaced while the recorder used it.
+QString historyReplacedMessage();
 
 } // namespace history

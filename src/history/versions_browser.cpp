@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/save_observer.h"
+#include "history/password_entry.h"
 
 namespace history {
 
@@ -21,7 +22,7 @@ const QString& withPendingSavesStored(const QString& path)
 VersionsBrowser::VersionsBrowser(const QString& historyPath, QString fileName, QByteArray current)
     : m_store(withPendingSavesStored(historyPath))
     , m_fileName(std::move(fileName))
-    , m_current(std::move(current))
+    , m_current(withoutPassword(m_fileName, current))
 {
     std::vector<Version> versions = m_store.versions(m_fileName);
     std::reverse(versions.begin(), versions.end());

@@ -21,7 +21,8 @@ public:
         int changed = 0; ///< -1 when the version cannot be compared
     };
 
-    /// `current` is the file as the user has it now (the window's content, saved or not).
+    /// `current` is the file as the user has it now (the window's content, saved or not);
+    /// it is compared as the history keeps it, Ente.ini without its password.
     /// Throws base::Error when the history cannot be read.
     VersionsBrowser(const QString& historyPath, QString fileName, QByteArray current);
 
@@ -29,7 +30,8 @@ public:
     const std::vector<Row>& rows() const { return m_rows; }
     /// The places where version `row` differs from now (before: the version; after: now).
     std::vector<Change> changes(int row) const;
-    /// The bytes of the version of `row`, to be put back through the program's own save.
+    /// The bytes of the version of `row`, to be put back through the program's own save
+    /// (Ente.ini through settingsVersionForRestore(), which keeps the password in use).
     QByteArray content(int row) const;
 
 private:

@@ -15,8 +15,8 @@ const QString PASSWORD = QStringLiteral("PASSWORD");
 
 base::FileAccess dataFileAccess(const QString& fileName)
 {
-    for (const QString& name : {entitySettingsFileName(), QStringLiteral("Storico.db")}) {
-        if (fileName.compare(name, Qt::CaseInsensitive) == 0)
+    for (const QString& secret : {entitySettingsFileName(), historyFileName()}) {
+        if (fileName.compare(secret, Qt::CaseInsensitive) == 0)
             return base::FileAccess::Private;
     }
     return base::FileAccess::Shared;

@@ -20,7 +20,7 @@
 #include "grid/workbook.h"
 #include "grid/xlsx_exporter.h"
 #include "history/history_store.h"
-#include "store/data_files.h"
+#include "history/password_entry.h"
 #include "support/cli_run.h"
 #include "support/folder_lock_holder.h"
 #include "support/survey_dataset.h"
@@ -239,9 +239,8 @@ TEST_F(CommandFolderUse, ACommandThatWritesKeepsAVersionOfEveryFileItChanges)
             const std::vector<history::Version> versions = history.versions(name);
             ASSERT_FALSE(versions.empty()) << name.toStdString() << " changed without a version";
             const QByteArray newest = history.content(name, versions.back().number);
-            const QByteArray now = after.at(name);
-            const QByteArray stored = name == u"Ente.ini" ? store::withoutPassword(now) : now;
-            EXPECT_TRUE(newest == now || newest == stored) << name.toStdString() << ": the newest version is not the file";
+            EXPECT_EQ(newest, history::withoutPassword(name, after.at(name)))
+                << name.toStdString() << ": the newest version is not the file";
             ++kept;
         }
         if (i.args.first() == u"settings" || i.args.first() == u"cells" || i.args.first() == u"history") {
@@ -260,9 +259,8 @@ TEST_F(CommandFolderUse, BatchExportKeepsAVersionOfTheSettingsItSaves)
     const history::HistoryStore history(folder.path(history::HistoryStore::fileName()));
     const std::vector<history::Version> versions = history.versions(s("Ente.ini"));
     ASSERT_FALSE(versions.empty());
-    const QByteArray newest = history.content(s("Ente.ini"), versions.back().number);
-    const QByteArray now = folder.readFile(s("Ente.ini"));
-    EXPECT_TRUE(newest == now || newest == store::withoutPassword(now));
+    EXPECT_EQ(history.content(s("Ente.ini"), versions.back().number),
+              history::withoutPassword(s("Ente.ini"), folder.readFile(s("Ente.ini"))));
 }
 
 TEST_F(CommandFolderUse, ACommandThatReadsLeavesEveryFileAsItWasWhateverStateEnteIniIsIn)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
@@ -75,4 +77,49 @@ TEST(ContentCodec, ALineDeltaHoldsTheDifferingLinesAndRebuildsTheContent)
     // Only the count for an identical content; the one line, for one changed line.
     EXPECT_EQ(history::lineDelta(base, base).size(), 4);
     EXPECT_LT(history::lineDelta(base, oneChanged).size(), 4 + 8 + 60);
+}
+
+TEST(ContentCodec, StoredBytesReadBackOnlyWholeAndWithinTheSizeAllowed)
+{
+    const QByteArray text = tableLike(200);
+    const QByteArray packed = qCompress(text, 1);
+    QByteArray claimsMore = packed;
+    claimsMore[3] = char(claimsMore[3] + 1);
+    QByteArray claimsLess = packed;
+    claimsLess[3] = char(claimsLess[3] - 1);
+    QByteArray flipped = packed;
+    flipped[packed.size() / 2] = char(~flipped[packed.size() / 2]);
+    struct Case
+    {
+        const char* what;
+        QByteArray packed;
+        qsizetype maxSize;
+        std::optional<QByteArray> bytes;
+    };
+    const Case cases[] = {
+        {"whole", packed, text.size(), text},
+        {"empty, as qCompress writes it", qCompress(QByteArray()), 0, QByteArray()},
+        {"larger than allowed", packed, text.size() - 1, std::nullopt},
+        {"a size of 4 GB named", QByteArray("\xff\xff\xff\xff") + packed.mid(4), 1 << 20, std::nullopt},
+        {"the stream cut short", packed.chopped(5), text.size(), std::nullopt},
+        {"the stream holding less than named", claimsMore, text.size() + 1, std::nullopt},
+        {"the stream holding more than named", claimsLess, text.size(), std::nullopt},
+        {"a byte changed", flipped, text.size(), std::nullopt},
+        {"no size", QByteArray("\0\0", 2), 10, std::nullopt},
+        {"a size and nothing else", QByteArray("\0\0\0\x05", 4), 10, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(history::uncompress(c.packed, c.maxSize), c.bytes);
+    }
+
+    // A delta reads back against its base, to the size stored with it.
+    history::Deflater deflater(1);
+    const QByteArray base = tableLike(50);
+    const QByteArray now = tableLike(52);
+    const QByteArray delta = deflater.compress(history::lineDelta(base, now));
+    EXPECT_EQ(history::decodeContent(delta, now.size(), &base), now);
+    EXPECT_EQ(history::decodeContent(delta, now.size() - 1, &base), std::nullopt);
+    EXPECT_EQ(history::decodeContent(deflater.compress(now), now.size(), nullptr), now);
+    EXPECT_EQ(history::decodeContent(deflater.compress(now), -1, nullptr), std::nullopt);
 }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,4 +229,114 @@ TEST_F(Recorder, AProcessKilledWhileSavingLeavesTheTableAndTheHistoryReadable)
         for (const history::Version& v : versions)
             EXPECT_EQ(store.content(QStringLiteral("Tab1.vts"), v.number).size(), v.size);
     }
+}
+
+TEST_F(Recorder, TheHistoryAndItsJournalsAreTheOwnersAloneWhateverTheUmask)
+{
+    const mode_t umask = ::umask(022);
+    {
+        history::HistoryRecorder recorder(tmp.folder(), options());
+        recorder.install();
+        base::writeFileAtomically(tmp.path(QStringLiteral("Ente.ini")), "[LOGIN]\nPASSWORD=$argon2id$segreto\n",
+                                  base::FileAccess::Private);
+        recorder.waitForPending();
+        // While the recorder holds it open, its journals are there too.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            SCOPED_TRACE(suffix);
+            struct stat status = {};
+            ASSERT_EQ(::stat(QFile::encodeName(tmp.path(history::HistoryStore::fileName() + QLatin1String(suffix)))
+                                 .constData(),
+                             &status),
+                      0);
+            EXPECT_EQ(status.st_mode & 0777, 0600u);
+        }
+    }
+    ::umask(umask);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Recorder, AHistoryDeletedOrReplacedWhileInUseIsSaidOnceAndTheVersionsGoOnInTheNewFile)
+{
+    const QString historyPath = tmp.path(history::HistoryStore::fileName());
+    const QString table = tmp.path(QStringLiteral("Tab1.vts"));
+    history::HistoryRecorder recorder(tmp.folder(), options());
+    recorder.install();
+    base::writeFileAtomically(table, "uno");
+    recorder.waitForPending();
+
+    // Deleted as a user deletes it, its journals left where they are.
+    ASSERT_TRUE(QFile::remove(historyPath));
+    base::writeFileAtomically(table, "due");
+    base::writeFileAtomically(table, "tre");
+    recorder.waitForPending();
+    ASSERT_EQ(reports, QStringList{history::historyReplacedMessage()});
+    {
+        history::HistoryStore store(historyPath);
+        EXPECT_TRUE(store.movedAside().isEmpty());
+        ASSERT_EQ(store.versions(QStringLiteral("Tab1.vts")).size(), 2u);
+        EXPECT_EQ(store.content(QStringLiteral("Tab1.vts"), 1), QByteArray("due"));
+        EXPECT_EQ(store.content(QStringLiteral("Tab1.vts"), 2), QByteArray("tre"));
+    }
+
+    // Replaced by another history, put in its place by a rename.
+    const QString other = tmp.path(QStringLiteral("altro.db"));
+    { history::HistoryStore(other).record(QStringLiteral("SI2.ini"), "altro", QStringLiteral("Salva"), {}, {}); }
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(historyPath).constData()), 0);
+    base::writeFileAtomically(table, "quattro");
+    base::writeFileAtomically(table, "cinque");
+    recorder.waitForPending();
+    ASSERT_EQ(reports, (QStringList{history::historyReplacedMessage(), history::historyReplacedMessage()}));
+    history::HistoryStore store(historyPath);
+    EXPECT_TRUE(store.movedAside().isEmpty());
+    ASSERT_EQ(store.versions(QStringLiteral("Tab1.vts")).size(), 2u);
+    EXPECT_EQ(store.content(QStringLiteral("Tab1.vts"), 1), QByteArray("quattro"));
+    EXPECT_EQ(store.content(QStringLiteral("Tab1.vts"), 2), QByteArray("cinque"));
+    EXPECT_EQ(store.content(QStringLiteral("SI2.ini"), 1), QByteArray("altro"));
+}
+
+TEST_F(Recorder, AFileThatDiffersFromItsNewestVersionAtOpeningIsRecordedAsAnUnrecordedSave)
+{
+    const QByteArray settings = "[LOGIN]\nPASSWORD=$argon2id$vecchia\n[ENTEINI]\nENTE=A\n";
+    {
+        history::HistoryRecorder recorder(tmp.folder(), options());
+        recorder.install();
+        const base::ScopedSaveCause cause(QStringLiteral("Salva"));
+        base::writeFileAtomically(tmp.path(QStringLiteral("Tab1.vts")), "uno");
+        base::writeFileAtomically(tmp.path(QStringLiteral("Tab2.vts")), "due");
+        base::writeFileAtomically(tmp.path(QStringLiteral("Ente.ini")), settings, base::FileAccess::Private);
+    }
+    // Written while no recorder was told: a process killed between the write and its version.
+    tmp.writeFile(QStringLiteral("Tab1.vts"), "uno, cambiata");
+    tmp.writeFile(QStringLiteral("Tab3.vts"), "tre, mai registrata");
+    // Only the password differs from the kept version, which never holds it.
+    tmp.writeFile(QStringLiteral("Ente.ini"), QByteArray(settings).replace("vecchia", "nuova"));
+
+    history::HistoryRecorder recorder(tmp.folder(), options());
+    recorder.install();
+    recorder.recordUnsavedVersions();
+    recorder.waitForPending();
+    struct Case
+    {
+        const char* file;
+        int versions;
+        const char* newest;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"Tab1.vts", 2, "uno, cambiata", history::HistoryRecorder::unsavedCause()},
+        {"Tab2.vts", 1, "due", QStringLiteral("Salva")},
+        {"Tab3.vts", 1, "tre, mai registrata", history::HistoryRecorder::unsavedCause()},
+        {"Ente.ini", 1, "[LOGIN]\n[ENTEINI]\nENTE=A\n", QStringLiteral("Salva")},
+    };
+    history::HistoryStore store(tmp.path(history::HistoryStore::fileName()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromLatin1(c.file);
+        const auto versions = store.versions(file);
+        ASSERT_EQ(versions.size(), std::size_t(c.versions));
+        EXPECT_EQ(store.content(file, versions.back().number), QByteArray(c.newest));
+        EXPECT_EQ(versions.back().cause, c.cause);
+    }
+    EXPECT_EQ(history::HistoryRecorder::unsavedCause(), QStringLiteral("salvataggio non registrato"));
+    EXPECT_TRUE(reports.isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include "base/error.h"
+#include "history/content_codec.h"
 #include "history/history_store.h"
 #include "support/temp_program_folder.h"
 
@@ -222,4 +224,204 @@ TEST_F(Store, VersionsStoredAsChangedLinesReadBackWholeAndOutliveThinning)
     EXPECT_GT(store.thin(T0, history::Retention{30, 365}), 0);
     for (const history::Version& v : store.versions(QStringLiteral("Tab1.vts")))
         EXPECT_EQ(store.content(QStringLiteral("Tab1.vts"), v.number), saved[v.number - 1]) << v.number;
+}
+
+namespace {
+
+const QByteArray HASH = "$argon2id$v=19$m=65536,t=2,p=1$c2FsZQ$aGFzaA";
+const QByteArray OTHER_HASH = "$argon2id$v=19$m=65536,t=2,p=1$dmVjY2hp$dmVjY2hpbw";
+
+QByteArray entitySettings(const QByteArray& password, const QByteArray& entity)
+{
+    QByteArray out = "[REGISTRAZIONE]\nINTERNALVERSION=2004567\n[LOGIN]\n";
+    if (!password.isEmpty())
+        out += "PASSWORD=" + password + "\n";
+    out += "LAST_LOGIN=01/03/2017\n[ENTEINI]\nENTE=" + entity + "\n";
+    for (int i = 0; i < 40; ++i)
+        out += "COGN" + QByteArray::number(i) + "=Rossi\n";
+    return out;
+}
+
+/// Runs one statement on a history file with the engine alone, as another program would.
+void runSql(const QString& path, const QByteArray& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+/// Every stored content of a history, decompressed as stored (whole or a delta).
+QList<QByteArray> storedData(const QString& path)
+{
+    QList<QByteArray> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return out;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT data FROM contents", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out << qUncompress(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+qint64 userVersion(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr);
+    const qint64 version = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return version;
+}
+
+QByteArray hex(const QByteArray& bytes)
+{
+    return "x'" + bytes.toHex() + "'";
+}
+
+} // namespace
+
+TEST_F(Store, TheEntitySettingsAreKeptWithoutTheirPassword)
+{
+    history::HistoryStore store(path());
+    const QString ente = QStringLiteral("Ente.ini");
+    EXPECT_TRUE(store.record(ente, entitySettings(HASH, "A"), QStringLiteral("Salva"), {}, T0));
+    // A new password alone is no new version; other changes are, under any letter case.
+    EXPECT_FALSE(store.record(ente, entitySettings(OTHER_HASH, "A"), QStringLiteral("Salva"), {}, T0.addSecs(1)));
+    EXPECT_TRUE(store.record(QStringLiteral("ENTE.INI"), entitySettings(OTHER_HASH, "B"), QStringLiteral("Salva"), {},
+                             T0.addSecs(2)));
+    EXPECT_TRUE(store.record(ente, entitySettings({}, "C"), QStringLiteral("Salva"), {}, T0.addSecs(3)));
+    ASSERT_EQ(numbers(store.versions(ente)), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(store.content(ente, 1), entitySettings({}, "A"));
+    EXPECT_EQ(store.content(ente, 2), entitySettings({}, "B"));
+    EXPECT_EQ(store.content(ente, 3), entitySettings({}, "C"));
+    EXPECT_EQ(store.versions(ente)[0].size, entitySettings({}, "A").size());
+    // Another file keeps every line it has.
+    EXPECT_TRUE(store.record(QStringLiteral("SI2.ini"), entitySettings(HASH, "A"), QStringLiteral("Salva"), {}, T0));
+    EXPECT_EQ(store.content(QStringLiteral("SI2.ini"), 1), entitySettings(HASH, "A"));
+}
+
+TEST_F(Store, AnEarlierHistoryHasThePasswordsOfItsSettingsVersionsRemovedOnceAndOverwritten)
+{
+    // A history as the program kept it before: the versions of Ente.ini with their
+    // password, one of them a delta against the first.
+    { history::HistoryStore(path()).record(QStringLiteral("Tab1.vts"), "tabella", QStringLiteral("Salva"), {}, T0); }
+    const QByteArray first = entitySettings(HASH, "A");
+    const QByteArray second = entitySettings(HASH, "B");
+    const QByteArray third = entitySettings(OTHER_HASH, "B");
+    const QByteArray firstData = qCompress(first, 1);
+    const QByteArray thirdData = qCompress(third, 1);
+    QByteArray sql = "INSERT INTO contents(id, digest, size, base, data) VALUES(10, " +
+                     hex(history::contentDigest(first)) + ", " + QByteArray::number(first.size()) + ", NULL, " +
+                     hex(firstData) + "), (11, " + hex(history::contentDigest(second)) + ", " +
+                     QByteArray::number(second.size()) + ", 10, " + hex(qCompress(history::lineDelta(first, second), 1)) +
+                     "), (12, " + hex(history::contentDigest(third)) + ", " + QByteArray::number(third.size()) +
+                     ", NULL, " + hex(thirdData) + ");";
+    for (int n = 1; n <= 3; ++n)
+        sql += "INSERT INTO versions(file, number, saved_at, cause, user, content) VALUES('Ente.ini', " +
+               QByteArray::number(n) + ", " + QByteArray::number(T0.toMSecsSinceEpoch() + n) + ", 'Salva', 'mario', " +
+               QByteArray::number(9 + n) + ");";
+    runSql(path(), sql + "PRAGMA user_version=1;");
+    ASSERT_TRUE(tmp.readFile(history::HistoryStore::fileName()).contains(firstData));
+
+    {
+        history::HistoryStore store(path());
+        EXPECT_TRUE(store.movedAside().isEmpty());
+        const QString ente = QStringLiteral("Ente.ini");
+        ASSERT_EQ(numbers(store.versions(ente)), (QList<int>{1, 2, 3}));
+        EXPECT_EQ(store.content(ente, 1), entitySettings({}, "A"));
+        EXPECT_EQ(store.content(ente, 2), entitySettings({}, "B"));
+        EXPECT_EQ(store.content(ente, 3), entitySettings({}, "B"));
+        EXPECT_EQ(store.versions(ente)[2].user, QStringLiteral("mario"));
+        EXPECT_EQ(store.content(QStringLiteral("Tab1.vts"), 1), QByteArray("tabella"));
+    }
+    EXPECT_EQ(userVersion(path()), 2);
+    for (const QByteArray& data : storedData(path()))
+        EXPECT_FALSE(data.contains("PASSWORD")) << data.constData();
+    // The pages that held them are overwritten, not only set free.
+    const QByteArray file = tmp.readFile(history::HistoryStore::fileName());
+    EXPECT_FALSE(file.contains(firstData));
+    EXPECT_FALSE(file.contains(thirdData));
+    EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral("-wal")) &&
+                 tmp.readFile(history::HistoryStore::fileName() + QStringLiteral("-wal")).contains(firstData));
+
+    // Done once: a version put back the old way afterwards is left as it is.
+    runSql(path(), "INSERT INTO contents(digest, size, base, data) VALUES(" + hex(history::contentDigest(first)) + ", " +
+                       QByteArray::number(first.size()) + ", NULL, " + hex(firstData) +
+                       "); INSERT INTO versions(file, number, saved_at, cause, user, content) VALUES('Ente.ini', 4, 0, "
+                       "'x', 'x', last_insert_rowid());");
+    EXPECT_EQ(history::HistoryStore(path()).content(QStringLiteral("Ente.ini"), 4), first);
+}
+
+TEST_F(Store, TheStructureOfAFileIsCheckedAtItsFirstOpeningInAProcessOnly)
+{
+    const int before = history::HistoryStore::structureChecks();
+    { history::HistoryStore(path()).record(QStringLiteral("Tab1.vts"), "uno", QStringLiteral("Salva"), {}, T0); }
+    EXPECT_EQ(history::HistoryStore::structureChecks(), before) << "a file made just now";
+    for (int i = 0; i < 3; ++i)
+        history::HistoryStore(path()).record(QStringLiteral("Tab1.vts"), QByteArray::number(i), QStringLiteral("Salva"),
+                                             {}, T0.addSecs(i));
+    EXPECT_EQ(history::HistoryStore::structureChecks(), before + 1);
+
+    // Another file put in its place is checked again, once.
+    const QString other = tmp.path(QStringLiteral("altro.db"));
+    { history::HistoryStore(other).record(QStringLiteral("Tab2.vts"), "due", QStringLiteral("Salva"), {}, T0); }
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QFile::rename(other, path()));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(history::HistoryStore(path()).versions(QStringLiteral("Tab2.vts")).size(), 1u);
+    EXPECT_EQ(history::HistoryStore::structureChecks(), before + 2);
+}
+
+TEST_F(Store, ADamageMetWhileRecordingMovesTheFileAsideAndTheVersionIsKeptInANewOne)
+{
+    // A large content fills pages that the opening does not read.
+    QByteArray noise(400 * 1024, Qt::Uninitialized);
+    quint32 seed = 7;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    { history::HistoryStore(path()).record(QStringLiteral("Tab1.vts"), noise, QStringLiteral("Salva"), {}, T0); }
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2 / 4096 * 4096);
+        f.write(QByteArray(8192, '\xff'));
+    }
+    const QByteArray damaged = tmp.readFile(history::HistoryStore::fileName());
+
+    history::HistoryStore store(path());
+    EXPECT_TRUE(store.movedAside().isEmpty());
+    EXPECT_TRUE(store.record(QStringLiteral("Tab1.vts"), "nuova", QStringLiteral("Salva"), {}, T0.addSecs(1)));
+    ASSERT_FALSE(store.movedAside().isEmpty());
+    QFile aside(store.movedAside());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), damaged);
+    ASSERT_EQ(numbers(store.versions(QStringLiteral("Tab1.vts"))), (QList<int>{1}));
+    EXPECT_EQ(store.content(QStringLiteral("Tab1.vts"), 1), QByteArray("nuova"));
+}
+
+TEST_F(Store, AnExistingHistoryAndTheFilesBesideItAreMadeTheOwnersAlone)
+{
+    { history::HistoryStore(path()).record(QStringLiteral("Tab1.vts"), "uno", QStringLiteral("Salva"), {}, T0); }
+    tmp.writeFile(history::HistoryStore::fileName() + QStringLiteral(".danneggiato-20170301-120000"), "vecchio");
+    const QStringList names = {history::HistoryStore::fileName(),
+                               history::HistoryStore::fileName() + QStringLiteral(".danneggiato-20170301-120000")};
+    for (const QString& name : names)
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp.path(name)).constData(), 0644), 0);
+
+    history::HistoryStore store(path());
+    for (const QString& name : names) {
+        struct stat status = {};
+        ASSERT_EQ(::stat(QFile::encodeName(tmp.path(name)).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << qPrintable(name);
+    }
 }
