@@ -324,7 +324,7 @@ TEST(Startup, WithoutTheWebUpdateThereIsNoUpdatePrompt)
     testsupport::TempProgramFolder folder;
     writeEnteIni(folder, QStringLiteral("0"), QStringLiteral("COMUNE DI PROVA"));
     ProgramRun run(folder.folder());
-    Startup startup(run.prompter, run.state, folder.folder(), {});
+    Startup startup(run.prompter, run.state, run.access, {});
     ASSERT_TRUE(startup.loadSettings(TODAY));
     startup.firstShow(run.logic, run.view, TODAY);
     startup.activated(run.logic, run.view, TODAY);
@@ -339,7 +339,8 @@ TEST(Startup, MissingInstallationSettingsStopTheStart)
     const base::ProgramFolder bare(tmp.folder().dir(), tmp.folder().dir());
     testsupport::ScriptedPrompter prompter;
     store::SurveyState state;
-    Startup startup(prompter, state, bare);
+    app::FolderAccess access(bare, app::FolderUse::Write);
+    Startup startup(prompter, state, access);
     EXPECT_FALSE(startup.loadSettings(TODAY));
     ASSERT_EQ(prompter.shown().size(), 1u);
     EXPECT_EQ(prompter.shown()[0].icon, base::Prompter::Icon::Error);
@@ -353,11 +354,12 @@ TEST(Startup, AReferenceDatabaseThatCannotOpenIsReported)
     store::SurveyState state;
     Startup::Hooks hooks;
     hooks.openReferenceDatabase = [] { throw base::Error(QStringLiteral("Archivio ISTITUZ.DAT non leggibile")); };
-    Startup startup(prompter, state, folder.folder(), hooks);
+    app::FolderAccess access(folder.folder(), app::FolderUse::Write);
+    Startup startup(prompter, state, access, hooks);
     EXPECT_FALSE(startup.openReferenceDatabase());
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Archivio ISTITUZ.DAT non leggibile")});
 
-    Startup without(prompter, state, folder.folder());
+    Startup without(prompter, state, access);
     EXPECT_TRUE(without.openReferenceDatabase());
 }
 

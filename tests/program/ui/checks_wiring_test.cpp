@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window_logic.h"
+#include "app/folder_access.h"
 #include "app/startup.h"
 #include "app/ui/main_window.h"
 #include "base/ui/qt_prompter.h"
@@ -54,9 +55,10 @@ TEST(ChecksWiring, TheFirstReportBuildsTheFindingsWindowAndAFindingOpensItsTable
     base::ui::QtPrompter prompter;
     store::ReferenceDb reference(tmp.folder());
     reference.open();
-    app::Startup startup(prompter, state, tmp.folder());
+    app::FolderAccess access(tmp.folder(), app::FolderUse::Write);
+    app::Startup startup(prompter, state, access);
     ASSERT_TRUE(startup.loadSettings(QDate(2017, 3, 5)));
-    program::Context context{tmp.folder(), prompter, state, reference, startup};
+    program::Context context{access, tmp.folder(), prompter, state, reference, startup};
     program::FormWindows forms(context);
     app::ui::MainWindow::ItemWindowFactory factory;
     factory.form = [&forms](app::ui::MainWindow& main, QWidget* workArea, int code) {
