@@ -16,6 +16,7 @@
 #include "base/italian.h"
 #include "base/zip_archive.h"
 #include "cli/cli_app.h"
+#include "app/folder_access.h"
 #include "cli/session.h"
 #include "grid/workbook.h"
 #include "grid/workbook_cell_source.h"
@@ -60,7 +61,8 @@ public:
         testsupport::ScriptedPrompter prompter;
         prompter.queueInput(QStringLiteral("H501"));
         prompter.queueAnswer(base::Prompter::Answer::Yes); // "L'Ente che trasmette è ..."
-        cli::Session session(tmp.folder(), prompter);
+        app::FolderAccess access(tmp.folder(), app::FolderUse::Write);
+        cli::Session session(access);
         auto checks = app::makeCheckRunner(session.state(), tmp.folder(), session.reference(), prompter, {});
         checks->RunChecks();
         app::TransmissionEngine engine(session.state(), tmp.folder(), session.installation(), session.reference(),
@@ -219,8 +221,8 @@ void BuiltReturn::checkEveryField(bool agreements)
     ASSERT_EQ(archive.files.size(), 2U);
     EXPECT_EQ(archive.files[0].records.size(), account.files[0].records.size());
 
-    testsupport::ScriptedPrompter prompter;
-    cli::Session session(tmp.folder(), prompter);
+    app::FolderAccess access(tmp.folder(), app::FolderUse::Read);
+    cli::Session session(access);
     const store::SurveyState& state = session.state();
     const base::WorkbookLoader load = grid::workbookLoader(tmp.folder());
     std::map<QString, std::unique_ptr<base::CellSource>> sheets;
