@@ -189,7 +189,15 @@ SheetFile readSheetFile(const QString &path)
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         refuse(path, QStringLiteral("non si può aprire: %1").arg(in.errorString()));
-    QByteArray bytes = in.read(MAX_SHEET_FILE_BYTES + 1);
+    // Read in pieces: asking for the cap at once would make room for all of it, whatever
+    // the file's size.
+    QByteArray bytes;
+    while (bytes.size() <= MAX_SHEET_FILE_BYTES && !in.atEnd()) {
+        const QByteArray piece = in.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > MAX_SHEET_FILE_BYTES)
         refuse(path, QStringLiteral("supera i 20 MB."));
     if (bytes.isEmpty())
