@@ -235,13 +235,14 @@ int setAsUser(CommandContext &ctx, const QString &table, const std::vector<Assig
 /// A value as the lines of the import show it: one line, empty as "(vuota)".
 QString shownValue(const QString &text)
 {
-    const QString line = text.simplified();
+    const QString line = tableimport::shownImportValue(text);
     return line.isEmpty() ? QStringLiteral("(vuota)") : line;
 }
 
 /// Imports the values of a spreadsheet file: the changes on standard output
-/// (`cell<TAB>old<TAB>new`), the refusals on standard error; without a dry run the
-/// changes are typed and the table saved as "Salva" does.
+/// (`cell<TAB>old<TAB>new`), the refusals on standard error, each naming its cell; without
+/// a dry run the changes are typed and the table saved as "Salva" does, and a refused cell
+/// keeps its value. Exits with EXIT_FINDINGS when anything was refused.
 int importFile(CommandContext &ctx, const QString &table, const QString &fileName, bool dryRun)
 {
     TypingSession session(ctx, table);
@@ -256,7 +257,7 @@ int importFile(CommandContext &ctx, const QString &table, const QString &fileNam
         ctx.err << QDir::toNativeSeparators(fileName) << QStringLiteral(", cella ")
                 << grid::cellName(refusal.row, refusal.col);
         if (!refusal.value.isEmpty())
-            ctx.err << QStringLiteral(" («") << refusal.value.simplified() << QStringLiteral("»)");
+            ctx.err << QStringLiteral(" («") << tableimport::shownImportValue(refusal.value) << QStringLiteral("»)");
         ctx.err << QStringLiteral(": ") << refusal.reason << '\n';
     }
     ctx.err.flush();

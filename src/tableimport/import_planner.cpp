@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/error.h"
 #include "base/italian.h"
 #include "base/program_folder.h"
@@ -12,13 +15,17 @@
 #include "base/safe_file.h"
 #include "grid/cell_range.h"
 #include "grid/vts_writer.h"
+#include "grid/workbook_limits.h"
 #include "tables/note_areas.h"
-#include "tables/table_texts.h"
 #include "tables/text_box.h"
 
 namespace tableimport {
 
 namespace {
+
+/// The hidden folder of the program folder where the plan's scratch copy of the table is
+/// typed into (QTemporaryDir fills in the X's).
+const QString SCRATCH_FOLDER_TEMPLATE = QStringLiteral(".anteprima-importazione-XXXXXX");
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
@@ -104,6 +111,56 @@ std::optional<grid::CellRange> foreignMerge(const SheetFile &file, const grid::W
     return std::nullopt;
 }
 
+/// The cell of `wb` shows what the file has for it: a cell closed to input may repeat its
+/// value, whatever form the file gives it (a number, the text shown, a copy rounded as
+/// shown).
+bool showsValue(const grid::Workbook &wb, int r, int c, const SheetValue &v)
+{
+    if (normalised(v.text) == normalised(wb.CellFormattedText(r, c)))
+        return true;
+    const grid::CellValue now = wb.cellValue(r, c);
+    switch (now.kind) {
+    case grid::CellValue::Kind::Number: {
+        std::optional<double> x;
+        if (v.kind == SheetValue::Kind::Number)
+            x = v.number;
+        else if (v.kind == SheetValue::Kind::Text)
+            x = base::parseItalianNumber(v.text);
+        // Another program's sum may differ from ours in the last bits.
+        return x && std::abs(*x - now.number) <= 1e-9 * std::max({1.0, std::abs(*x), std::abs(now.number)});
+    }
+    case grid::CellValue::Kind::Text:
+        return normalised(v.text) == normalised(now.text);
+    case grid::CellValue::Kind::Error:
+        return v.text.trimmed() == grid::errorCode(now.error);
+    case grid::CellValue::Kind::Empty:
+        break;
+    }
+    return false;
+}
+
+/// A control character other than a tab or a line break.
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar ch) {
+        return ch.category() == QChar::Other_Control && ch != u'\t' && ch != u'\n' && ch != u'\r';
+    });
+}
+
+/// What the import refuses of a value the rules of its cell accept (a text cell takes
+/// almost anything): an error of the file's calculation, a text longer than a cell holds,
+/// control characters.
+std::optional<QString> refusedThoughAccepted(const SheetValue *v, const QString &typed)
+{
+    if (v && v->kind == SheetValue::Kind::Error)
+        return QStringLiteral("la cella contiene un errore di calcolo (%1): si importano solo valori.").arg(v->text);
+    if (typed.size() > grid::MAX_TEXT_LENGTH)
+        return QStringLiteral("il testo supera i %1 caratteri che una cella può contenere.").arg(grid::MAX_TEXT_LENGTH);
+    if (hasControlCharacter(typed))
+        return QStringLiteral("il testo contiene caratteri di controllo, che una cella non può contenere.");
+    return std::nullopt;
+}
+
 } // namespace
 
 void checkLayout(const SheetFile &file, const tables::TableWindowLogic &table)
@@ -138,11 +195,13 @@ tables::ImportPlan planImport(const SheetFile &file, const tables::TableWindowLo
     plan.tableTag = table.tag();
     const grid::Workbook &current = table.sheet();
 
-    QTemporaryDir scratchDir;
+    // The scratch copy lives in a hidden folder of the program folder of its own (created
+    // for this user alone), removed when the plan is made: nothing is written elsewhere.
+    QTemporaryDir scratchDir(table.folder().path(SCRATCH_FOLDER_TEMPLATE));
     if (!scratchDir.isValid())
         throw base::Error(QStringLiteral("Impossibile preparare l'anteprima dell'importazione: %1")
                               .arg(scratchDir.errorString()));
-    const base::ProgramFolder scratchFolder(scratchDir.path());
+    const base::ProgramFolder scratchFolder(scratchDir.path(), table.folder().installDir());
     base::writeFileAtomically(scratchFolder.path(table.table().fileName), grid::serializeVts(current.data()));
     store::SurveyState scratchState = state;
     CollectingPrompter prompter;
@@ -157,17 +216,13 @@ tables::ImportPlan planImport(const SheetFile &file, const tables::TableWindowLo
     const auto refuse = [&plan](int r, int c, const QString &value, const QString &reason) {
         plan.refusals.push_back({r, c, value, reason});
     };
+    // The cells open for input, in order: each value is typed into the copy as a user
+    // would type it, and what the rules refuse leaves the copy's cell as it was.
     for (int r = 1; r <= current.MaxRow(); ++r) {
         for (int c = 1; c <= current.MaxCol(); ++c) {
-            const SheetValue *v = file.at(r, c);
-            if (!isWritable(table, r, c)) {
-                const grid::CellValue now = current.cellValue(r, c);
-                const auto it = current.data().cells.find({r, c});
-                const bool formula = it != current.data().cells.end() && it->second.hasFormula();
-                if (v && now.isEmpty() && !formula && !v->text.trimmed().isEmpty())
-                    refuse(r, c, v->text, tables::texts::lockedCell());
+            if (!isWritable(table, r, c))
                 continue;
-            }
+            const SheetValue *v = file.at(r, c);
             if (v && v->kind == SheetValue::Kind::Formula) {
                 refuse(r, c, QString(), QStringLiteral("la cella contiene una formula: si importano solo valori."));
                 continue;
@@ -192,20 +247,67 @@ tables::ImportPlan planImport(const SheetFile &file, const tables::TableWindowLo
                 continue;
             const QString entry = v ? v->text : QString();
             const QString typed = v && v->kind == SheetValue::Kind::Number ? base::formatGeneralNumber(v->number) : entry;
+            const grid::Workbook &after = scratch.sheet();
+            const QString entryBefore = after.CellEntry(r, c);
+            const grid::CellValue valueBefore = after.cellValue(r, c);
             const bool accepted = scratch.typeEntry(r, c, typed);
             const QStringList messages = prompter.take();
+            const auto takeBack = [&] {
+                if (after.CellEntry(r, c) != entryBefore || !(after.cellValue(r, c) == valueBefore))
+                    scratch.undo();
+            };
             if (!accepted) {
+                takeBack();
                 refuse(r, c, entry,
                        messages.isEmpty() ? QStringLiteral("valore non accettato.") : messages.join(QLatin1Char(' ')));
                 continue;
             }
-            const grid::Workbook &after = scratch.sheet();
+            if (const std::optional<QString> reason = refusedThoughAccepted(v, typed)) {
+                takeBack();
+                refuse(r, c, entry, *reason);
+                continue;
+            }
             if (after.cellValue(r, c) == current.cellValue(r, c) && after.CellEntry(r, c) == current.CellEntry(r, c))
                 continue;
             plan.changes.push_back({r, c, current.CellFormattedText(r, c), after.CellFormattedText(r, c), typed});
         }
     }
+
+    // The other cells may repeat what the table shows, before the changes or once they
+    // are made (a total the file brings along with its values), never change it.
+    grid::Workbook &after = scratch.sheet();
+    after.Recalc();
+    for (int r = 1; r <= current.MaxRow(); ++r) {
+        for (int c = 1; c <= current.MaxCol(); ++c) {
+            const SheetValue *v = file.at(r, c);
+            if (!v || isWritable(table, r, c) || isHeading(table.table(), r, c))
+                continue;
+            const grid::Cell *cell = current.cell(r, c);
+            const bool calculated = cell && cell->hasFormula();
+            if ((calculated && v->kind == SheetValue::Kind::Formula) || showsValue(current, r, c, *v) ||
+                showsValue(after, r, c, *v))
+                continue;
+            refuse(r, c, v->text, calculated ? QStringLiteral("cella calcolata") : QStringLiteral("cella protetta"));
+        }
+    }
+    std::stable_sort(plan.refusals.begin(), plan.refusals.end(),
+                     [](const tables::ImportRefusal &a, const tables::ImportRefusal &b) {
+                         return std::pair(a.row, a.col) < std::pair(b.row, b.col);
+                     });
     return plan;
+}
+
+QString shownImportValue(const QString &text)
+{
+    QString line = text;
+    for (QChar &ch : line) {
+        if (ch.category() == QChar::Other_Control && ch != u'\t' && ch != u'\n' && ch != u'\r')
+            ch = QChar::ReplacementCharacter;
+    }
+    line = line.simplified();
+    if (line.size() > MAX_SHOWN_VALUE_CHARS)
+        line = line.left(MAX_SHOWN_VALUE_CHARS) + QStringLiteral("…");
+    return line;
 }
 
 tables::ImportPlan planImportFile(const QString &path, const tables::TableWindowLogic &table,

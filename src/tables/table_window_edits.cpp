@@ -160,7 +160,9 @@ int TableWindowLogic::applyImport(const ImportPlan &plan)
     const CellSnapshot before(m_sheet);
     int typed = 0;
     for (const ImportChange &change : plan.changes) {
-        if (typeInto(change.row, change.col, change.entry, false) != Typed::Refused)
+        // A change the rules refuse now (the plan was made with the same rules) leaves its
+        // cell as it was.
+        if (typeInto(change.row, change.col, change.entry, true) != Typed::Refused)
             ++typed;
     }
     if (recordSince(before))

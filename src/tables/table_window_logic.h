@@ -80,6 +80,8 @@ public:
     /// The open table's tag ("Tab1", "Tab 18", ...); empty when none is open.
     const QString &tag() const { return m_tag; }
     const store::TableDef &table() const { return m_table; }
+    /// The program folder the table is read from and saved into.
+    const base::ProgramFolder &folder() const { return m_folder; }
     /// Reads the workbook and applies the layout: extent, frozen panes, protection, the
     /// heading cell ("Cod.Ente: " + code + " - " + ENTE for account tables, ENTE for the
     /// others), spacing, zoom 100% and the opening cell. On failure shows why and returns
@@ -148,9 +150,9 @@ public:
     /// been shown).
     bool typeEntry(int row, int col, const QString &text);
     /// Types the changes of an import plan made for the open table, in their order, each
-    /// through the entry rules as typeEntry() does, and makes them all one undo step.
-    /// Returns how many were typed without a refusal; nothing is typed when the plan is
-    /// for another table.
+    /// through the entry rules as typeEntry() does, and makes them all one undo step. A
+    /// change the rules refuse leaves its cell as it was. Returns how many were typed
+    /// without a refusal; nothing is typed when the plan is for another table.
     int applyImport(const ImportPlan &plan);
 
     // ---- Blocks of cells and the undo history ----------------------------------------

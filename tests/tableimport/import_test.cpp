@@ -425,6 +425,8 @@ TEST(SheetCsv, FieldsAreReadAsTheyAreTyped)
         {"quoted separator stays in the text", "\"a;b\";2\n", {1, 1}, Kind::Text, 0, QStringLiteral("a;b")},
         {"quoted decimal comma with commas between", "x,\"12,5\"\n", {1, 2}, Kind::Number, 12.5, {}},
         {"second line", "a;b\nc;d;e\n", {2, 3}, Kind::Text, 0, QStringLiteral("e")},
+        {"last field of a line ending in CR LF", "a;testo\r\nb\r\n", {1, 2}, Kind::Text, 0, QStringLiteral("testo")},
+        {"quoted last field before CR LF", "a;\"b;c\"\r\nd\r\n", {1, 2}, Kind::Text, 0, QStringLiteral("b;c")},
         {"byte order mark", "\xEF\xBB\xBFtesto;1\n", {1, 1}, Kind::Text, 0, QStringLiteral("testo")},
         {"windows code page", "citt\xE0;1\n", {1, 1}, Kind::Text, 0, QStringLiteral("città")},
         {"utf-8", "citt\xC3\xA0;1\n", {1, 1}, Kind::Text, 0, QStringLiteral("città")},

@@ -237,6 +237,26 @@ TEST_F(BlockEntry, PercentCellsOfTheReportTablesTakeTheirLiteralFormatFromAPaste
     EXPECT_EQ(logic.sheet().CellNumberFormat(10, 4), QStringLiteral("0%"));
 }
 
+TEST_F(BlockEntry, AnImportedChangeTheRulesRefuseLeavesItsCellAsItWas)
+{
+    writeTable(tmp, QStringLiteral("TabXX18"), [](grid::Workbook &wb) {
+        wb.SetCellNumber(10, 3, 30);
+        wb.SetCellNumber(10, 4, 20);
+    });
+    ASSERT_TRUE(open(QStringLiteral("TabXX18")));
+    tables::ImportPlan plan;
+    plan.tableTag = logic.tag();
+    // Rules that empty the cell they refuse when the value is typed.
+    plan.changes = {{10, 3, QStringLiteral("30"), QStringLiteral("12,5"), QStringLiteral("12,5")},
+                    {10, 4, QStringLiteral("20"), QStringLiteral("150"), QStringLiteral("150")},
+                    {10, 5, QString(), QStringLiteral("40"), QStringLiteral("40")}};
+    EXPECT_EQ(logic.applyImport(plan), 1);
+    EXPECT_EQ(logic.sheet().CellNumber(10, 3), 30.0);
+    EXPECT_EQ(logic.sheet().CellNumber(10, 4), 20.0);
+    EXPECT_EQ(logic.sheet().CellNumber(10, 5), 40.0);
+    EXPECT_TRUE(logic.saveEnabled());
+}
+
 TEST_F(BlockEntry, UndoOfAPasteRestoresEveryCellAndRedoPastesAgain)
 {
     writeTable(tmp, QStringLiteral("TabXX18"), [](grid::Workbook &wb) {

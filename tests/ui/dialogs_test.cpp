@@ -12,10 +12,13 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "checks/ui/findings_dialog.h"
+#include "tableimport/import_planner.h"
+#include "tableimport/ui/import_preview_dialog.h"
 #include "transmit/ui/transmit_dialog.h"
 
 namespace {
@@ -152,6 +155,43 @@ TEST(TransmitDialog, OpenFolderSaysWhenTheFolderIsGone)
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said.front().contains(QDir::toNativeSeparators(gone))) << said.front().toStdString();
     EXPECT_TRUE(said.front().contains(QStringLiteral("non esiste più")));
+}
+
+TEST(ImportPreviewDialog, ListsTheRefusedCellsBesideTheChanges)
+{
+    tables::ImportPlan plan;
+    plan.fileName = QStringLiteral("/srv/ente/tab1.xlsx");
+    plan.tableTag = QStringLiteral("Tab1");
+    plan.changes.push_back({11, 4, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("3")});
+    plan.refusals.push_back({11, 3, QStringLiteral("abc"), QStringLiteral("Inserire solo valori Numerici.")});
+    plan.refusals.push_back({12, 3, QString(100000, QLatin1Char('x')), QStringLiteral("Inserire solo valori Numerici.")});
+    plan.refusals.push_back({55, 4, QStringLiteral("a\x01" "b"), QStringLiteral("cella calcolata")});
+
+    struct Case
+    {
+        const char* name;
+        bool withChanges;
+    };
+    for (const Case c : {Case{"changes and refusals", true}, Case{"refusals only", false}}) {
+        SCOPED_TRACE(c.name);
+        tables::ImportPlan shown = plan;
+        if (!c.withChanges)
+            shown.changes.clear();
+        tableimport::ui::ImportPreviewDialog dialog(shown);
+        auto* refusals = dialog.findChild<QTableWidget*>(QStringLiteral("refusals"));
+        ASSERT_NE(refusals, nullptr);
+        ASSERT_EQ(refusals->rowCount(), 3);
+        EXPECT_EQ(refusals->item(0, 0)->text(), QStringLiteral("C11"));
+        EXPECT_EQ(refusals->item(0, 1)->text(), QStringLiteral("abc"));
+        EXPECT_EQ(refusals->item(0, 2)->text(), QStringLiteral("Inserire solo valori Numerici."));
+        EXPECT_EQ(refusals->item(1, 1)->text(), QString(tableimport::MAX_SHOWN_VALUE_CHARS, QLatin1Char('x')) +
+                                                    QStringLiteral("…"));
+        EXPECT_EQ(refusals->item(2, 0)->text(), QStringLiteral("D55"));
+        EXPECT_EQ(refusals->item(2, 1)->text(), QStringLiteral("a\uFFFDb"));
+        EXPECT_EQ(refusals->item(2, 2)->text(), QStringLiteral("cella calcolata"));
+        EXPECT_EQ(dialog.findChild<QTableWidget*>(QStringLiteral("changes"))->rowCount(), c.withChanges ? 1 : 0);
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("importa"))->isEnabled(), c.withChanges);
+    }
 }
 
 int main(int argc, char** argv)

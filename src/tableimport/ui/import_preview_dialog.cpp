@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "grid/cell_range.h"
+#include "tableimport/import_planner.h"
 
 namespace tableimport::ui {
 
@@ -16,7 +17,7 @@ namespace {
 
 QString shownValue(const QString &text)
 {
-    const QString line = text.simplified();
+    const QString line = shownImportValue(text);
     return line.isEmpty() ? QStringLiteral("(vuota)") : line;
 }
 
@@ -75,7 +76,7 @@ ImportPreviewDialog::ImportPreviewDialog(const tables::ImportPlan &plan, QWidget
     for (int i = 0; i < static_cast<int>(plan.refusals.size()); ++i) {
         const tables::ImportRefusal &r = plan.refusals[static_cast<size_t>(i)];
         put(refusals, i, 0, grid::cellName(r.row, r.col));
-        put(refusals, i, 1, r.value.simplified());
+        put(refusals, i, 1, shownImportValue(r.value));
         put(refusals, i, 2, r.reason);
     }
     refusals->resizeColumnsToContents();
