@@ -34,6 +34,11 @@ endif()
 set(CA_WINDOWS_SDK "${CA_WINDOWS_SDK}" CACHE PATH "Folder of the cross-built Windows libraries")
 set(ENV{CA_WINDOWS_SDK} "${CA_WINDOWS_SDK}")
 
+# The SDK's include folder is searched like a system one: the headers of ixion and orcus
+# include Boost's, and their .pc files do not say where those are.
+set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES "${CA_WINDOWS_SDK}/include")
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES "${CA_WINDOWS_SDK}/include")
+
 # Libraries, headers and CMake packages come from the SDK and mingw-w64's own tree only;
 # programs run during the build (moc, rcc, pkg-config) are the build machine's.
 set(CMAKE_FIND_ROOT_PATH "${CA_WINDOWS_SDK}" /usr/${_ca_mingw})
