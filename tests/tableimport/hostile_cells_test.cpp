@@ -76,8 +76,8 @@ protected:
 class WriteLog : public base::SaveObserver
 {
 public:
-    WriteLog() { base::setSaveObserver(this); }
-    ~WriteLog() override { base::setSaveObserver(nullptr); }
+    WriteLog() { base::addSaveObserver(this); }
+    ~WriteLog() override { base::removeSaveObserver(this); }
     bool follows(const QString &) const override { return true; }
     void fileSaved(const QString &path, const QByteArray &, const QString &) noexcept override
     {
