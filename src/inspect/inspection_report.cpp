@@ -93,7 +93,7 @@ QString formatInspection(const Inspection& inspection, ReportFormat format, cons
         if (inspection.findings.empty()) {
             out += QStringLiteral("Nessun problema riscontrato.\n");
         } else {
-            out += QStringLiteral("Problemi riscontrati: %1\n").arg(inspection.findings.size());
+            out += QStringLiteral("Problemi riscontrati: %1\n").arg(inspection.findingCount());
             for (const Finding& f : inspection.findings)
                 out += QStringLiteral("  ") + f.describe() + QLatin1Char('\n');
         }

@@ -1,33 +1,40 @@
 #include "inspect/inspection_view.h"
 
+#include <map>
 #include <set>
 
 namespace inspect {
 
 std::vector<SectionEntry> sectionEntries(const Inspection& inspection)
 {
+    // One walk over the records: a section whose records come in several runs is one entry
+    // per run, each counting every record of its section.
+    struct Count
+    {
+        int records = 0;
+        QString title;
+    };
     std::vector<SectionEntry> out;
+    std::map<std::pair<int, int>, Count> counts;
     for (std::size_t i = 0; i < inspection.files.size(); ++i) {
-        const ParsedFile& file = inspection.files[i];
-        for (const ParsedRecord& r : file.records) {
-            if (out.empty() || out.back().file != static_cast<int>(i) || out.back().section != r.section)
-                out.push_back(SectionEntry{static_cast<int>(i), r.section, {}});
+        const int file = static_cast<int>(i);
+        for (const ParsedRecord& r : inspection.files[i].records) {
+            if (out.empty() || out.back().file != file || out.back().section != r.section)
+                out.push_back(SectionEntry{file, r.section, {}});
+            Count& count = counts[{file, r.section}];
+            if (r.type == u"T")
+                continue;
+            ++count.records;
+            if (count.title.isEmpty())
+                count.title = r.title;
         }
     }
     for (SectionEntry& e : out) {
-        int records = 0;
-        QString title;
-        for (const ParsedRecord& r : inspection.files[static_cast<std::size_t>(e.file)].records) {
-            if (r.section != e.section || r.type == u"T")
-                continue;
-            ++records;
-            if (title.isEmpty())
-                title = r.title;
-        }
+        const Count& count = counts[{e.file, e.section}];
         e.label = e.section == 0 ? QStringLiteral("Fuori sezione") : QStringLiteral("Sezione %1").arg(e.section);
-        if (!title.isEmpty())
-            e.label += QStringLiteral(" - ") + title;
-        e.label += QStringLiteral(" (%1 record)").arg(records);
+        if (!count.title.isEmpty())
+            e.label += QStringLiteral(" - ") + count.title;
+        e.label += QStringLiteral(" (%1 record)").arg(count.records);
     }
     return out;
 }

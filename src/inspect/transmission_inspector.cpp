@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "base/error.h"
+#include "base/italian.h"
 #include "base/zip_archive.h"
 #include "inspect/file_reader.h"
 
@@ -22,6 +23,9 @@ using detail::kindName;
 using detail::quoted;
 
 namespace {
+
+/// Bytes read from a file at a time.
+constexpr qint64 PIECE_SIZE = 64 * 1024;
 
 // ---- archives -----------------------------------------------------------------------------
 
@@ -49,7 +53,7 @@ bool transmissionEntry(const QString& name)
 
 void inspectArchive(const QString& name, const QString& path, const InspectOptions& options, Inspection& out)
 {
-    auto finding = [&](const QString& text) { out.findings.push_back(Finding{name, 0, {}, {}, {}, text}); };
+    auto finding = [&](const QString& text) { detail::addFinding(out, Finding{name, 0, {}, {}, {}, text}); };
     try {
         base::ZipReader zip(path);
         int transmissionFiles = 0;
@@ -73,18 +77,22 @@ void inspectArchive(const QString& name, const QString& path, const InspectOptio
                 finding(QStringLiteral("Il file %1 dell'archivio è troppo grande (%2 byte).").arg(quoted(entry.name)).arg(entry.size));
                 continue;
             }
-            QByteArray data;
+            // The entry is read as it is inflated; one that turns out damaged or too large
+            // leaves only its finding.
+            FileReader reader(entry.name, options, out);
+            qint64 read = 0;
             try {
                 zip.extract(i, [&](const char* bytes, qint64 size) {
-                    if (data.size() + size > options.maxFileSize)
+                    if (read + size > options.maxFileSize)
                         throw base::Error(QStringLiteral("Il file %1 dell'archivio è troppo grande.").arg(quoted(entry.name)));
-                    data.append(bytes, size);
+                    read += size;
+                    reader.add(QByteArrayView(bytes, size));
                 });
             } catch (const base::Error& e) {
                 finding(e.userText());
                 continue;
             }
-            FileReader(entry.name, options, out).read(data);
+            reader.finish();
         }
         if (transmissionFiles == 0)
             finding(QStringLiteral("L'archivio non contiene file di trasmissione (Export_....txt)."));
@@ -93,9 +101,51 @@ void inspectArchive(const QString& name, const QString& path, const InspectOptio
     }
 }
 
+/// Reads a text file from `device` into `out`; false, with nothing added, when the device
+/// yields more than the largest file read.
+bool readDevice(const QString& name, QIODevice& device, const InspectOptions& options, Inspection& out)
+{
+    FileReader reader(name, options, out);
+    QByteArray piece(PIECE_SIZE, Qt::Uninitialized);
+    qint64 total = 0;
+    while (!reader.done()) {
+        const qint64 read = device.read(piece.data(), piece.size());
+        if (read <= 0)
+            break;
+        total += read;
+        if (total > options.maxFileSize)
+            return false;
+        reader.add(QByteArrayView(piece.constData(), read));
+    }
+    reader.finish();
+    return true;
+}
+
+/// The closing finding of an inspection that found more than it lists.
+void closeFindings(const QString& name, Inspection& out)
+{
+    if (out.unlistedFindings == 0)
+        return;
+    const QString text =
+        out.unlistedFindings == 1
+            ? QStringLiteral("Un altro problema riscontrato non è elencato: l'elenco si ferma ai primi %1.")
+                  .arg(MAX_LISTED_FINDINGS)
+            : QStringLiteral("Altri %1 problemi riscontrati non sono elencati: l'elenco si ferma ai primi %2.")
+                  .arg(base::formatItalianNumber(static_cast<double>(out.unlistedFindings), 0, true))
+                  .arg(MAX_LISTED_FINDINGS);
+    out.findings.push_back(Finding{name, 0, {}, {}, {}, text});
+}
+
 bool looksLikeZip(const QByteArray& head)
 {
     return head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06");
+}
+
+/// A file that grew past the largest size read while it was read, or a device that
+/// yields more.
+Finding tooLarge(const QString& name, const InspectOptions& options)
+{
+    return Finding{name, 0, {}, {}, {}, QStringLiteral("Il file è troppo grande (più di %1 byte).").arg(options.maxFileSize)};
 }
 
 
@@ -118,10 +168,10 @@ Inspection inspectPath(const QString& path, const InspectOptions& options)
     if (looksLikeZip(head)) {
         file.close();
         inspectArchive(name, path, options, out);
-        return out;
+    } else if (!readDevice(name, file, options, out)) {
+        out.findings.push_back(tooLarge(name, options));
     }
-    const QByteArray bytes = file.read(options.maxFileSize + 1);
-    FileReader(name, options, out).read(bytes);
+    closeFindings(name, out);
     return out;
 }
 
@@ -132,7 +182,19 @@ Inspection inspectBytes(const QString& name, const QByteArray& bytes, const Insp
         out.findings.push_back(Finding{name, 0, {}, {}, {}, QStringLiteral("Il file è troppo grande (%1 byte).").arg(bytes.size())});
         return out;
     }
-    FileReader(name, options, out).read(bytes);
+    FileReader reader(name, options, out);
+    reader.add(bytes);
+    reader.finish();
+    closeFindings(name, out);
+    return out;
+}
+
+Inspection inspectDevice(const QString& name, QIODevice& device, const InspectOptions& options)
+{
+    Inspection out;
+    if (!readDevice(name, device, options, out))
+        out.findings.push_back(tooLarge(name, options));
+    closeFindings(name, out);
     return out;
 }
 
@@ -294,6 +356,24 @@ std::vector<FieldDifference> diffInspections(const Inspection& oldOne, const Ins
     for (const auto& [place, e] : b) {
         if (inA.find(place) == inA.end())
             out.push_back(FieldDifference{ChangeKind::OnlyNew, place, {}, e.value, e.source, 0, e.line});
+    }
+    // Records not kept cannot be compared: the comparison says so rather than finding
+    // two files alike that may differ in them.
+    const auto unkept = [](const Inspection& in, TransmissionFile kind) {
+        qint64 records = 0;
+        for (const ParsedFile& file : in.files) {
+            if (file.kind == kind)
+                records += file.unkeptRecords;
+        }
+        return records;
+    };
+    for (const TransmissionFile kind : {TransmissionFile::Account, TransmissionFile::Report}) {
+        const qint64 oldRecords = unkept(oldOne, kind);
+        const qint64 newRecords = unkept(newOne, kind);
+        if (oldRecords > 0 || newRecords > 0)
+            out.push_back(FieldDifference{ChangeKind::Changed,
+                                          QStringLiteral("%1, record non confrontati oltre il limite").arg(kindName(kind)),
+                                          QString::number(oldRecords), QString::number(newRecords), {}, 0, 0});
     }
     return out;
 }

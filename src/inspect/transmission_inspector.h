@@ -11,11 +11,20 @@
 #include "base/cell_source.h"
 #include "transmit/record_layouts.h"
 
+class QIODevice;
+
 namespace inspect {
 
 using transmit::FieldKind;
 using transmit::FieldSource;
 using transmit::TransmissionFile;
+
+/// Findings an inspection lists; past them one closing finding says how many more there are.
+constexpr int MAX_LISTED_FINDINGS = 500;
+/// Fields of the records a file keeps for the report, the viewer and the diff: over fifty
+/// times those of a complete return, and some tens of megabytes. Records past them are
+/// still read and checked; a finding at the first of them says so.
+constexpr qint64 MAX_KEPT_FIELDS = 200000;
 
 /// One field of a record as read from the file.
 struct ParsedField
@@ -70,7 +79,10 @@ struct ParsedFile
     TransmissionFile kind = TransmissionFile::Account;
     QStringList frame; // version, entity name, date, "BEGIN"
     bool ended = false; // the "END" line was found
+    /// The records in file order, as many as MAX_KEPT_FIELDS allows.
     std::vector<ParsedRecord> records;
+    /// Records read and checked but not kept, past MAX_KEPT_FIELDS.
+    qint64 unkeptRecords = 0;
 
     /// The section numbers in file order.
     std::vector<int> sections() const;
@@ -81,9 +93,18 @@ struct Inspection
     std::vector<ParsedFile> files;
     /// Other entries of an archive, as they are named.
     QStringList otherEntries;
+    /// The findings in order, at most MAX_LISTED_FINDINGS of them; when there were more, one
+    /// closing finding after them counts the others.
     std::vector<Finding> findings;
+    /// Findings found past those listed.
+    qint64 unlistedFindings = 0;
 
     bool valid() const { return findings.empty(); }
+    /// Every finding found, listed or not (the closing finding not counted).
+    qint64 findingCount() const
+    {
+        return static_cast<qint64>(findings.size()) + unlistedFindings - (unlistedFindings > 0 ? 1 : 0);
+    }
 };
 
 /// What the reader may consult besides the file itself. Every part is optional; without
@@ -97,6 +118,8 @@ struct InspectOptions
     std::function<bool(const QString& cadastralCode)> knownInstitution;
     /// Largest file (or archive entry) read, in bytes.
     qint64 maxFileSize = 64LL * 1024 * 1024;
+    /// Fields of the records kept of each file (see MAX_KEPT_FIELDS).
+    qint64 maxKeptFields = MAX_KEPT_FIELDS;
 };
 
 /// Reads a transmission text file or a transmission archive (told apart by content) and
@@ -105,6 +128,9 @@ struct InspectOptions
 Inspection inspectPath(const QString& path, const InspectOptions& options = {});
 /// The same on the bytes of a file named `name`.
 Inspection inspectBytes(const QString& name, const QByteArray& bytes, const InspectOptions& options = {});
+/// The same on a text file (not an archive) read from an open device, piece by piece; a
+/// device that yields more than `maxFileSize` bytes gives a finding and no file.
+Inspection inspectDevice(const QString& name, QIODevice& device, const InspectOptions& options = {});
 
 /// Kind of a difference between two inspections.
 enum class ChangeKind { Changed, OnlyOld, OnlyNew };
@@ -121,7 +147,9 @@ struct FieldDifference
 };
 
 /// The fields that differ between two inspections: same file kind, section, record key,
-/// item and field name compared; records present on one side only listed once.
+/// item and field name compared; records present on one side only listed once. Records
+/// a file did not keep are not compared: for each file kind with some, one difference
+/// gives their numbers (old and new).
 std::vector<FieldDifference> diffInspections(const Inspection& oldOne, const Inspection& newOne);
 
 /// "Tab5 riga 14 colonna 3", "impostazione IGOP", or empty.

@@ -456,6 +456,78 @@ TEST_F(BuiltReturn, DamagedArchivesGiveTheirFinding)
     }
 }
 
+// A file read from the disk comes in pieces that end inside its records; it reads as its
+// bytes do, good or damaged.
+TEST_F(BuiltReturn, AFileReadFromDiskReadsAsItsBytes)
+{
+    const Built built = build();
+    const QByteArray damaged = replaceLine(built.account, "D05", [](QByteArray l) { return setAt(l, 19, "A"); });
+    for (const QByteArray& bytes : {built.account, damaged, QByteArray(built.account).replace("\r\n", "\n")}) {
+        tmp.writeFile(QStringLiteral("Export_H501_05032017.txt"), bytes);
+        const Inspection fromDisk = inspect::inspectPath(tmp.path(QStringLiteral("Export_H501_05032017.txt")), withWorkbooks());
+        const Inspection fromBytes = inspect::inspectBytes(QStringLiteral("Export_H501_05032017.txt"), bytes, withWorkbooks());
+        EXPECT_EQ(inspect::formatInspection(fromDisk, inspect::ReportFormat::Json),
+                  inspect::formatInspection(fromBytes, inspect::ReportFormat::Json));
+    }
+}
+
+// Past the bound on the fields kept the records are still checked: a fault in the last
+// record is found, and the checks of the whole file count every record.
+TEST_F(BuiltReturn, RecordsPastTheBoundAreCheckedButNotKept)
+{
+    const Built built = build();
+    QList<QByteArray> lines = built.account.split('\n');
+    ASSERT_TRUE(lines.at(lines.size() - 2).startsWith("END"));
+    lines[lines.size() - 3].insert(10, '0'); // the last record
+    const QByteArray account = lines.join('\n');
+    const QByteArray report = replaceLine(built.report, "D19", [](QByteArray l) { return setAt(l, 17, "001"); });
+    struct Case
+    {
+        const char* name;
+        QString file;
+        QByteArray bytes;
+        QStringList findings; // their beginnings
+    };
+    const QString bound = QStringLiteral("Il file ha più record di quanti ne abbia un file di trasmissione");
+    const Case cases[] = {
+        {"last record of the account too long", QStringLiteral("Export_H501_05032017.txt"), account,
+         {bound, QStringLiteral("La riga è lunga 4251 caratteri invece di 4250.")}},
+        {"shares of the report not 100", QStringLiteral("Export_H501_05032017_relazione.txt"), report,
+         {bound, QStringLiteral("Le quote della colonna")}},
+    };
+    inspect::InspectOptions options = withWorkbooks();
+    options.maxKeptFields = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Inspection in = inspect::inspectBytes(c.file, c.bytes, options);
+        QStringList found;
+        for (const inspect::Finding& f : in.findings)
+            found << f.text.left(c.findings.value(found.size()).size());
+        EXPECT_EQ(found, c.findings);
+
+        ASSERT_EQ(in.files.size(), 1U);
+        const inspect::ParsedFile& file = in.files[0];
+        ASSERT_FALSE(file.records.empty());
+        EXPECT_GT(file.unkeptRecords, 0);
+        qint64 kept = 0;
+        for (const ParsedRecord& r : file.records)
+            kept += static_cast<qint64>(r.fields.size());
+        EXPECT_LE(kept, options.maxKeptFields);
+        EXPECT_EQ(in.findings.front().line, file.records.back().line + 1);
+        const Inspection whole = inspect::inspectBytes(c.file, c.bytes, withWorkbooks());
+        EXPECT_EQ(static_cast<qint64>(file.records.size()) + file.unkeptRecords,
+                  static_cast<qint64>(whole.files.at(0).records.size()));
+    }
+
+    // A comparison does not find alike two files it could not compare whole.
+    const Inspection bounded = inspect::inspectBytes(QStringLiteral("Export_H501_05032017.txt"), built.account, options);
+    const std::vector<inspect::FieldDifference> diff = inspect::diffInspections(bounded, bounded);
+    ASSERT_EQ(diff.size(), 1U);
+    EXPECT_EQ(diff[0].place, QStringLiteral("conto, record non confrontati oltre il limite"));
+    EXPECT_EQ(diff[0].oldValue, QString::number(bounded.files.at(0).unkeptRecords));
+    EXPECT_EQ(diff[0].newValue, diff[0].oldValue);
+}
+
 // Two builds that differ in one cell differ in that one field, and the difference names
 // the cell.
 TEST_F(BuiltReturn, DiffOfTwoBuildsNamesTheChangedCell)
