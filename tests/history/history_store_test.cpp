@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "history/content_codec.h"
 #include "history/history_store.h"
+#include "history/password_entry.h"
 #include "support/temp_program_folder.h"
 
 namespace {
@@ -357,7 +358,13 @@ TEST_F(Store, AnEarlierHistoryHasThePasswordsOfItsSettingsVersionsRemovedOnceAnd
                        QByteArray::number(first.size()) + ", NULL, " + hex(firstData) +
                        "); INSERT INTO versions(file, number, saved_at, cause, user, content) VALUES('Ente.ini', 4, 0, "
                        "'x', 'x', last_insert_rowid());");
-    EXPECT_EQ(history::HistoryStore(path()).content(QStringLiteral("Ente.ini"), 4), first);
+    // What the store shows of it is without the password all the same.
+    EXPECT_EQ(history::HistoryStore(path()).content(QStringLiteral("Ente.ini"), 4),
+              history::withoutPassword(QStringLiteral("Ente.ini"), first));
+    bool keptAsItIs = false;
+    for (const QByteArray& data : storedData(path()))
+        keptAsItIs = keptAsItIs || data == firstData;
+    EXPECT_TRUE(keptAsItIs) << "the clean-up ran a second time";
 }
 
 TEST_F(Store, TheStructureOfAFileIsCheckedAtItsFirstOpeningInAProcessOnly)
