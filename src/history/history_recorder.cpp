@@ -172,6 +172,10 @@ void HistoryRecorder::store(const Pending& version) noexcept
 {
     try {
         openStore(version.at);
+        // A lost save is one of a file the history already follows; a file it never had gets
+        // its first version when it is saved.
+        if (version.cause == unsavedCause() && m_store->versions(version.name).empty())
+            return;
         m_store->record(version.name, version.bytes, version.cause, m_options.user, version.at);
         reportMovedAside();
     } catch (const base::Error& e) {
@@ -243,7 +247,7 @@ QString HistoryRecorder::unsavedCause()
 void HistoryRecorder::recordUnsavedVersions() noexcept
 {
     // The store compares each content with the file's newest version and keeps only those
-    // that differ.
+    // that differ; files without a version are passed over when they are stored.
     recordCurrentFiles(unsavedCause());
 }
 

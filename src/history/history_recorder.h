@@ -77,7 +77,8 @@ public:
     /// The cause of the versions recordUnsavedVersions() adds: "salvataggio non registrato".
     static QString unsavedCause();
     /// Records, with unsavedCause(), each file of the program folder the history keeps whose
-    /// content differs from its newest version, or that has none: the save of a process
+    /// content differs from its newest version (a file without any version is left for its
+    /// first save): the save of a process
     /// that ended between writing the file and storing its version (killed, or its power
     /// cut). A file equal to its newest version adds nothing. To be called by whatever opens
     /// a program folder for writing, before its first save there: the files are read at

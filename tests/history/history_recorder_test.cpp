@@ -325,7 +325,6 @@ TEST_F(Recorder, AFileThatDiffersFromItsNewestVersionAtOpeningIsRecordedAsAnUnre
     const Case cases[] = {
         {"Tab1.vts", 2, "uno, cambiata", history::HistoryRecorder::unsavedCause()},
         {"Tab2.vts", 1, "due", QStringLiteral("Salva")},
-        {"Tab3.vts", 1, "tre, mai registrata", history::HistoryRecorder::unsavedCause()},
         {"Ente.ini", 1, "[LOGIN]\n[ENTEINI]\nENTE=A\n", QStringLiteral("Salva")},
     };
     history::HistoryStore store(tmp.path(history::HistoryStore::fileName()));
@@ -337,6 +336,9 @@ TEST_F(Recorder, AFileThatDiffersFromItsNewestVersionAtOpeningIsRecordedAsAnUnre
         EXPECT_EQ(store.content(file, versions.back().number), QByteArray(c.newest));
         EXPECT_EQ(versions.back().cause, c.cause);
     }
+    // A file the history never had is nobody's lost save: it gets its first version when
+    // it is saved.
+    EXPECT_TRUE(store.versions(QStringLiteral("Tab3.vts")).empty());
     EXPECT_EQ(history::HistoryRecorder::unsavedCause(), QStringLiteral("salvataggio non registrato"));
     EXPECT_TRUE(reports.isEmpty());
 }

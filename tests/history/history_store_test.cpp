@@ -361,10 +361,11 @@ TEST_F(Store, AnEarlierHistoryHasThePasswordsOfItsSettingsVersionsRemovedOnceAnd
     // What the store shows of it is without the password all the same.
     EXPECT_EQ(history::HistoryStore(path()).content(QStringLiteral("Ente.ini"), 4),
               history::withoutPassword(QStringLiteral("Ente.ini"), first));
-    bool keptAsItIs = false;
-    for (const QByteArray& data : storedData(path()))
-        keptAsItIs = keptAsItIs || data == firstData;
-    EXPECT_TRUE(keptAsItIs) << "the clean-up ran a second time";
+    const QByteArray after = tmp.readFile(history::HistoryStore::fileName()) +
+                             (QFileInfo::exists(path() + QStringLiteral("-wal"))
+                                  ? tmp.readFile(history::HistoryStore::fileName() + QStringLiteral("-wal"))
+                                  : QByteArray());
+    EXPECT_TRUE(after.contains(firstData)) << "the clean-up ran a second time";
 }
 
 TEST_F(Store, TheStructureOfAFileIsCheckedAtItsFirstOpeningInAProcessOnly)
