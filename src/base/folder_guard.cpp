@@ -53,7 +53,14 @@ void checkWritable(const QString& path)
     const QFileInfo file(path);
     const QString parent = QDir::cleanPath(file.absolutePath());
     QString folder = parent;
-    if (!g_readOnly.count(folder)) {
+    if (g_readOnly.count(folder)) {
+        // Directly in the folder, its data: tables, settings, reference tables, history.
+        // Other files (a spreadsheet saved there by "xlsx") are no part of the return.
+        static const QStringList dataSuffixes = {QStringLiteral("vts"), QStringLiteral("ini"),
+                                                 QStringLiteral("dat"), QStringLiteral("db")};
+        if (!dataSuffixes.contains(file.suffix(), Qt::CaseInsensitive))
+            return;
+    } else {
         const QFileInfo parentInfo(parent);
         if (!ReadOnlyFolderGuard::dataSubfolders().contains(parentInfo.fileName(), Qt::CaseInsensitive))
             return;

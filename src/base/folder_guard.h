@@ -6,8 +6,8 @@
 namespace base {
 
 /// A program folder opened for reading only. While one lives, the program's write routine
-/// (SafeFile, and so writeFileAtomically) refuses every file of the folder's own data: the
-/// files directly in it and those of its data sub-folders. A command that only reads can
+/// (SafeFile, and so writeFileAtomically) refuses every file of the folder's own data: its
+/// tables, settings, reference tables and history, and the files of its data sub-folders. A command that only reads can
 /// therefore never change the folder, whatever a reader deeper down would like to repair.
 /// Process-wide and thread-safe; several may guard the same folder.
 class ReadOnlyFolderGuard

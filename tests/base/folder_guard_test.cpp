@@ -37,7 +37,7 @@ TEST(ReadOnlyFolderGuard, RefusesTheFolderDataWhileItLivesAndNothingElse)
     const Case cases[] = {
         {"Ente.ini", true},     {"Tab1.vts", true},          {"BackupTab/Tab1.vts", true},
         {"backuptabcurr/Tab1.vts", true}, {"invio/Export_H501_01012017.txt", true},
-        {"BakupArchivi/ruo2016", true},   {"Excel/Tab1.xlsx", false},
+        {"BakupArchivi/ruo2016", true},   {"Excel/Tab1.xlsx", false}, {"Tab1.xlsx", false},
     };
     {
         const base::ReadOnlyFolderGuard guard(tmp.folder().dir());
